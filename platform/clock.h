@@ -1,0 +1,35 @@
+// Movie time and the 70.086 Hz retrace beat: frame k starts at k / 70.086 s. Times are
+// whole nanoseconds since program start so that headless runs repeat to the bit.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+using Nanos = std::int64_t;
+
+inline constexpr Nanos nanosPerSecond = 1'000'000'000;
+inline constexpr Nanos nanosPerMilli = 1'000'000;
+
+// Start of beat `frame` (rounded up to the next nanosecond).
+Nanos beatTime(std::uint64_t frame);
+// The last beat that has started at `t` (beatTime(result) <= t < beatTime(result + 1)).
+std::uint64_t beatAt(Nanos t);
+// Length of the vertical retrace pulse at the start of each beat (2 of 449 lines).
+Nanos retraceLength();
+
+inline double toSeconds(Nanos t) { return static_cast<double>(t) / nanosPerSecond; }
+
+// The real clock: monotonic time since start, less the time the program was stopped.
+class RealClock {
+public:
+    RealClock() : start_(std::chrono::steady_clock::now()) {}
+    Nanos now() const;
+    // Time from now on is not counted until `resume` (the program was stopped by Ctrl+Z).
+    void pause();
+    void resume();
+
+private:
+    std::chrono::steady_clock::time_point start_;
+    std::chrono::steady_clock::time_point pausedAt_{};
+    bool paused_ = false;
+};

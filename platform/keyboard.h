@@ -1,0 +1,27 @@
+// The BIOS-style type-ahead buffer: 15 keys of (ASCII, scan code); a sixteenth is dropped.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+struct PcKey {
+    std::uint8_t ascii;  // 0 for an extended key
+    std::uint8_t scan;
+    friend bool operator==(const PcKey&, const PcKey&) = default;
+};
+
+class KeyboardBuffer {
+public:
+    static constexpr int capacity = 15;  // 16 word slots; head == tail means empty
+
+    bool push(PcKey key);  // false when full: the key is dropped
+    bool empty() const { return count_ == 0; }
+    int size() const { return count_; }
+    PcKey pop();
+    void clear() { head_ = count_ = 0; }
+
+private:
+    std::array<PcKey, capacity> slots_{};
+    int head_ = 0;
+    int count_ = 0;
+};
