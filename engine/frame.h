@@ -1,0 +1,38 @@
+// The frame every movie runs in: the start-up dialogue that fixes the settings and may
+// load a custom font, and the shutdown that gives the screen back to the command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/platform.h"
+
+struct MovieSettings {
+    bool effectsEnabled = true;
+    std::uint8_t messageStyle = 1;  // 1 Typewriter, 2 Flash, 3 Weird
+};
+extern MovieSettings movieSettings;
+
+extern std::uint8_t lastKey;  // the last key read by the dialogue, a wait, a menu or the gallery
+
+// Per-movie colours and framing lines of the dialogue and the shutdown.
+struct FrameLook {
+    Text title;
+    std::uint8_t titleAttribute;
+    std::optional<Text> dedication;  // written in attribute 8
+    std::uint8_t speedNoticeAttribute;
+    std::uint8_t bodyAttribute;
+    std::uint8_t answerAttribute;
+    std::uint8_t sampleAttribute;
+    Text closingLine;
+    std::optional<std::uint8_t> closingAttribute;  // none: the line keeps startupAttribute
+};
+
+// The movie's two custom fonts, 256 glyphs of 16 bytes each; every program carries its own.
+extern const std::uint8_t oscarFont[4096];
+extern const std::uint8_t hardcoreFont[4096];
+
+void runStartup(const FrameLook& look);
+[[noreturn]] void runShutdown(const FrameLook& look);
+void loadOscarFont();
+void loadHardcoreFont();
