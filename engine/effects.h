@@ -1,0 +1,9 @@
+// The chase effect: one in-place step that rotates the upper half of the page left and
+// sways the lower half on a 40-step cycle, leaving the bottom row alone.
+#pragma once
+
+#include <cstdint>
+
+extern std::uint8_t chasePhase;  // set by the script just before its chase loop
+
+void chaseScrollStep();
