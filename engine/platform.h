@@ -30,8 +30,8 @@ inline constexpr int screenColumns = 80;
 inline constexpr int screenRows = 25;
 inline constexpr int screenBytes = screenColumns * screenRows * 2;
 
-using TextScreen = std::uint8_t[screenBytes];
-extern TextScreen& cellMemory;  // the visible page; writes show at once
+// cellMemory: the visible page, screenBytes bytes (the adapter's memory); writes show at once.
+extern std::uint8_t* cellMemory;
 
 extern std::uint8_t textAttribute;     // used by every write, clear, insert and scroll
 extern std::uint8_t startupAttribute;  // the attribute under the cursor at start, blink cleared
@@ -50,6 +50,7 @@ void insertLine();
 void gotoXY(int column, int row);
 int cursorColumn();
 int cursorRow();
+int windowWidth();
 void writeText(const Text& text);
 void writeChar(std::uint8_t ch);
 void newLine();

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <stdexcept>
 
 #include "platform/adapter.h"
+#include "platform/clock.h"
 
 class KeyboardBuffer;
 
@@ -27,15 +30,32 @@ public:
 
     virtual void present(const VideoAdapter& video, std::uint64_t frame) = 0;
 
-    // Wait on the real clock until `deadline` (seconds since program start, monotonic
-    // minus any time the program was stopped) or until input arrives; deliver typed
-    // keys into `keys`. Returns at once when there is nothing to wait for (headless).
-    virtual void waitUntil(double deadline, KeyboardBuffer& keys) = 0;
+    // Wait until movie time `deadline` on the front-end's real clock (monotonic time
+    // since start, less any time the program was stopped or paused), delivering the keys
+    // typed meanwhile into `keys`. Headless front-ends return at once.
+    virtual void waitUntil(Nanos deadline, KeyboardBuffer& keys) = 0;
 
     virtual void beep() {}
 
+    // The run is over: show the final screen as the program leaves it. A terminal gives
+    // itself back here and, after the movie's own end (`movieEnded`), leaves the
+    // closing line on the normal screen.
+    virtual void close(const VideoAdapter& /*video*/, bool /*movieEnded*/) {}
+
     // Movie time is real time on a screen, virtual time headless.
     virtual bool realTime() const = 0;
+};
+
+// A front-end cannot start (not a terminal, no display): exit code 2 with this message.
+struct FrontendError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Thrown out of a front-end's wait when the program must end: by a signal (SIGINT,
+// SIGTERM, SIGHUP, SIGQUIT, a closed window, a hung-up terminal), re-raised after the
+// outputs are finished and the terminal restored.
+struct SignalExit {
+    int signal;
 };
 
 // A listener of what the machine does: trace lines, recordings, snapshots.
@@ -44,10 +64,15 @@ public:
     virtual ~MachineObserver() = default;
 
     // Every retrace beat the clock passes, with the adapter as it stood then.
-    virtual void onBeat(const VideoAdapter& /*video*/, std::uint64_t /*frame*/, double /*time*/) {}
+    virtual void onBeat(const VideoAdapter& /*video*/, std::uint64_t /*frame*/) {}
 
-    virtual void onEvent(double /*time*/, const MachineEvent& /*event*/) {}
+    virtual void onEvent(Nanos /*time*/, const MachineEvent& /*event*/) {}
+
+    // A moment the observer asked to see (a snapshot time): the next one, if any, and
+    // the call when the clock reaches it.
+    virtual std::optional<Nanos> nextAlarm() const { return std::nullopt; }
+    virtual void onAlarm(const VideoAdapter& /*video*/, Nanos /*time*/) {}
 
     // The program ends with `code` at `time`, with the adapter as it stands.
-    virtual void onExit(const VideoAdapter& /*video*/, double /*time*/, int /*code*/) {}
+    virtual void onExit(const VideoAdapter& /*video*/, Nanos /*time*/, int /*code*/) {}
 };

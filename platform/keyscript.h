@@ -20,8 +20,8 @@ struct KeyScriptError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Seconds with an optional fraction ("12", "3.05", ".5"), exactly in nanoseconds.
+bool parseSeconds(std::string_view text, Nanos& out);
+
 // Parses a script; throws KeyScriptError naming the offending item.
 std::vector<ScriptedKey> parseKeyScript(std::string_view script);
-
-// A key by its script name ("Esc", "F5", "Alt+N", "a"); false when unknown.
-bool keyByName(std::string_view name, PcKey& key);

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,20 +13,28 @@
 #include "platform/keyboard.h"
 #include "platform/keyscript.h"
 
-// Thrown through the engine when the program ends: by `terminate`, or when a headless
-// run stops (exit code 3, with `reason`) or an output fails (exit code 1).
+// How a run ends: exit code 0 from the movie, 1 for a failed output, 3 when a headless
+// run stops (its key script ran out, its time limit passed); or by a signal.
 struct MachineExit {
     int code;
-    std::string reason;
+    std::string reason;  // empty for the movie's own end
+    int signal = 0;      // non-zero: the run ends by this signal
+};
+
+// Where a program's run goes when it ends; without one the machine throws MachineExit
+// (tests catch it).
+class ProgramEnd {
+public:
+    virtual ~ProgramEnd() = default;
+    [[noreturn]] virtual void end(const MachineExit& exit) = 0;
 };
 
 class Machine {
 public:
     struct Settings {
-        bool realTime = false;              // pace by the real clock (a screen is watching)
-        std::vector<ScriptedKey> keys;      // headless: what the viewer types
-        std::optional<Nanos> timeLimit;     // headless: stop after this much movie time
-        std::uint32_t seedTimeOfDay = 0;    // headless: the virtual time of day at start, in hundredths
+        std::vector<ScriptedKey> keys;        // headless: what the viewer types
+        std::optional<Nanos> timeLimit;       // headless: stop after this much movie time
+        ProgramEnd* programEnd = nullptr;
     };
 
     Machine(Frontend& frontend, Settings settings);
@@ -40,11 +47,12 @@ public:
     void addObserver(MachineObserver& observer) { observers_.push_back(&observer); }
 
     Nanos now() const { return now_; }
-    std::uint64_t frame() const { return beatAt(now_); }
 
     // The services of engine/platform.h's namespace machine.
     void setVideoMode(std::uint8_t mode);
     void setCursorType(std::uint8_t start, std::uint8_t end);
+    void setCursorPosition(std::uint8_t row, std::uint8_t column);
+    void writeCharAndAttribute(std::uint8_t ch, std::uint8_t attribute);
     void loadUserFont(const std::uint8_t* table, std::uint8_t bytesPerGlyph, std::uint16_t count,
                       std::uint16_t firstCode);
     void beep();
@@ -55,35 +63,42 @@ public:
     void disableInterrupts();
     void enableInterrupts();
     void delay(std::uint16_t ms);
-    std::uint32_t timeOfDayHundredths() const;
+    std::uint32_t timeOfDayHundredths() const;  // since midnight
     [[noreturn]] void exitProcess(int code);
 
+    // Ends the run from outside the movie (a stopped headless run, a failed output, a
+    // signal): observers hear of it, then the program ends.
+    [[noreturn]] void end(const MachineExit& exit);
+
     // Time runs forward to `t`: every beat passed is presented, scripted keys are typed
-    // when their time comes, and real time is waited for when a screen is watching.
+    // when their time comes, alarms ring, and real time is waited for on a screen.
     void advanceTo(Nanos t);
 
-    // Ends the run from outside the engine (a signal, a failed output).
-    [[noreturn]] void stop(int code, const std::string& reason);
-
 private:
+    template <class Call>
+    void notify(Call call);
     void emit(const MachineEvent& event);
-    void typeKey(const ScriptedKey& key);
-    bool typeDueKeys();          // types scripted keys whose time has come
-    void waitForScriptedKey();   // readKey on an empty buffer, headless
-    void leaveBusyPoll() { lastWasPoll_ = false; lastWasStatusRead_ = false; }
+    std::optional<Nanos> nextScriptedKeyTime() const;
+    std::optional<Nanos> nextAlarm() const;
+    void typeScriptedKey();
+    void waitForKey();
+    void leaveBusyLoops() { lastWasPoll_ = lastWasStatusRead_ = false; }
 
     Frontend& frontend_;
     Settings settings_;
     std::vector<MachineObserver*> observers_;
     Nanos now_ = 0;
-    std::uint64_t nextBeat_ = 0;       // the first beat not yet presented
-    std::size_t nextKey_ = 0;          // index into settings_.keys
-    Nanos lastTyped_ = 0;              // when the previous scripted key was typed
+    std::uint64_t nextBeat_ = 0;   // the first beat not yet presented
+    std::size_t nextKey_ = 0;      // the next scripted key to type
+    Nanos lastTyped_ = 0;          // when the previous scripted key was typed
     std::optional<std::uint8_t> pendingScan_;
     bool lastWasPoll_ = false;
+    Nanos pollRemainder_ = 0;
     bool lastWasStatusRead_ = false;
-    bool interruptsOff_ = false;
+    bool lastStatusInRetrace_ = false;
     bool dacWritten_ = false, dacRead_ = false;
+    bool ending_ = false;
+    std::uint32_t startOfDay_;     // time of day at start, in hundredths
 };
 
 // The machine the engine's services reach; set by the program's start or by a test.

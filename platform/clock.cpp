@@ -1,0 +1,42 @@
+// The retrace beat's arithmetic and the real clock.
+#include "platform/clock.h"
+
+#include "platform/adapter.h"
+
+namespace {
+// One beat is 1e12 / 70086 ns; products are taken in 128 bits so that long runs stay exact.
+__extension__ using Wide = unsigned __int128;
+constexpr Wide picoPerSecondScaled = Wide(1'000'000'000) * 1000;
+constexpr Wide rate = VideoAdapter::frameRateMilliHz;
+}  // namespace
+
+Nanos beatTime(std::uint64_t frame) {
+    return static_cast<Nanos>((Wide(frame) * picoPerSecondScaled + rate - 1) / rate);
+}
+
+std::uint64_t beatAt(Nanos t) {
+    if (t <= 0) return 0;
+    std::uint64_t frame = static_cast<std::uint64_t>(Wide(t) * rate / picoPerSecondScaled);
+    while (beatTime(frame + 1) <= t) ++frame;
+    while (frame > 0 && beatTime(frame) > t) --frame;
+    return frame;
+}
+
+Nanos retraceLength() { return beatTime(1) * 2 / 449; }
+
+Nanos RealClock::now() const {
+    const auto at = paused_ ? pausedAt_ : std::chrono::steady_clock::now();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(at - start_).count();
+}
+
+void RealClock::pause() {
+    if (paused_) return;
+    pausedAt_ = std::chrono::steady_clock::now();
+    paused_ = true;
+}
+
+void RealClock::resume() {
+    if (!paused_) return;
+    start_ += std::chrono::steady_clock::now() - pausedAt_;
+    paused_ = false;
+}

@@ -1,0 +1,269 @@
+// The emulated PC's services and its clock: beats, scripted keys, busy polling, exit.
+#include "platform/machine.h"
+
+#include "engine/platform.h"
+#include "platform/output_file.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <ctime>
+
+namespace {
+
+Machine* current = nullptr;
+
+constexpr int busyPollsPerSecond = 300;  // a period 386/486 PC polling the keyboard
+constexpr std::uint32_t headlessStartOfDay = 20 * 360000;  // 20:00:00.00, the same every run
+
+std::uint32_t localTimeOfDay() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    return static_cast<std::uint32_t>((local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * 100 +
+                                      now.tv_nsec / 10'000'000);
+}
+
+}  // namespace
+
+Machine& currentMachine() { return *current; }
+
+void setCurrentMachine(Machine* machine) {
+    current = machine;
+    cellMemory = machine != nullptr ? machine->video.cells.data() : nullptr;
+}
+
+Machine::Machine(Frontend& frontend, Settings settings)
+    : frontend_(frontend),
+      settings_(std::move(settings)),
+      startOfDay_(frontend.realTime() ? localTimeOfDay() : headlessStartOfDay) {}
+
+template <class Call>
+void Machine::notify(Call call) {
+    try {
+        for (MachineObserver* observer : observers_) call(*observer);
+    } catch (const OutputError& error) {
+        end({1, error.what()});
+    }
+}
+
+void Machine::emit(const MachineEvent& event) {
+    notify([&](MachineObserver& observer) { observer.onEvent(now_, event); });
+}
+
+std::optional<Nanos> Machine::nextScriptedKeyTime() const {
+    if (nextKey_ >= settings_.keys.size()) return std::nullopt;
+    const ScriptedKey& key = settings_.keys[nextKey_];
+    switch (key.when) {
+        case ScriptedKey::When::at: return std::max(key.time, now_);
+        case ScriptedKey::When::after: return std::max(lastTyped_ + key.time, now_);
+        case ScriptedKey::When::asked: break;
+    }
+    return std::nullopt;  // typed only when the program asks for a key
+}
+
+std::optional<Nanos> Machine::nextAlarm() const {
+    std::optional<Nanos> soonest;
+    for (const MachineObserver* observer : observers_) {
+        const std::optional<Nanos> alarm = observer->nextAlarm();
+        if (alarm && (!soonest || *alarm < *soonest)) soonest = alarm;
+    }
+    return soonest;
+}
+
+void Machine::typeScriptedKey() {
+    const PcKey key = settings_.keys[nextKey_++].key;
+    lastTyped_ = now_;
+    const bool kept = keyboard.push(key);
+    emit({"key_typed", "code", key.ascii, "scan", key.scan});
+    if (!kept) emit({"key_dropped", "code", key.ascii, "scan", key.scan});
+}
+
+void Machine::advanceTo(Nanos t) {
+    const std::optional<Nanos> limit = settings_.timeLimit;
+    for (;;) {
+        Nanos step = std::min(t, beatTime(nextBeat_));
+        if (const auto key = nextScriptedKeyTime()) step = std::min(step, *key);
+        if (const auto alarm = nextAlarm()) step = std::min(step, std::max(*alarm, now_));
+        if (limit) step = std::min(step, *limit);
+        if (frontend_.realTime()) {
+            try {
+                frontend_.waitUntil(step, keyboard);
+            } catch (const SignalExit& signal) {
+                end({128 + signal.signal, "", signal.signal});
+            }
+        }
+        now_ = std::max(now_, step);
+
+        if (now_ == beatTime(nextBeat_)) {
+            try {
+                frontend_.present(video, nextBeat_);
+            } catch (const SignalExit& signal) {
+                end({128 + signal.signal, "", signal.signal});
+            }
+            notify([this](MachineObserver& observer) { observer.onBeat(video, nextBeat_); });
+            ++nextBeat_;
+        }
+        while (nextScriptedKeyTime() == now_) typeScriptedKey();
+        notify([this](MachineObserver& observer) {
+            if (observer.nextAlarm() && *observer.nextAlarm() <= now_) observer.onAlarm(video, now_);
+        });
+        if (limit && now_ >= *limit && t > *limit) {
+            end({3, "the time limit of " + std::to_string(toSeconds(*limit)) + " s passed"});
+        }
+        if (now_ >= t && beatTime(nextBeat_) > t) return;
+    }
+}
+
+void Machine::setVideoMode(std::uint8_t mode) {
+    leaveBusyLoops();
+    video.setMode(mode);
+    emit({"mode_set", "mode", mode});
+}
+
+void Machine::setCursorType(std::uint8_t start, std::uint8_t end) {
+    leaveBusyLoops();
+    video.cursorStart = start;
+    video.cursorEnd = end;
+    emit({"cursor_shape", "start", start, "end", end});
+}
+
+void Machine::setCursorPosition(std::uint8_t row, std::uint8_t column) {
+    video.cursorRow = std::min<std::uint8_t>(row, VideoAdapter::rows - 1);
+    video.cursorColumn = std::min<std::uint8_t>(column, VideoAdapter::columns - 1);
+}
+
+void Machine::writeCharAndAttribute(std::uint8_t ch, std::uint8_t attribute) {
+    const int at = 2 * (video.cursorRow * VideoAdapter::columns + video.cursorColumn);
+    video.cells[at] = ch;
+    video.cells[at + 1] = attribute;
+}
+
+void Machine::loadUserFont(const std::uint8_t* table, std::uint8_t bytesPerGlyph, std::uint16_t count,
+                           std::uint16_t firstCode) {
+    leaveBusyLoops();
+    for (int glyph = 0; glyph < count && firstCode + glyph < 256; ++glyph) {
+        for (int row = 0; row < 16; ++row) {
+            video.font[16 * (firstCode + glyph) + row] = row < bytesPerGlyph ? table[bytesPerGlyph * glyph + row] : 0;
+        }
+    }
+    emit({"font_load", "glyphs_crc32", static_cast<std::int64_t>(crc32(0L, video.font.data(), video.font.size()))});
+}
+
+void Machine::beep() {
+    frontend_.beep();
+    emit({"beep"});
+}
+
+bool Machine::keyPressed() {
+    if (lastWasPoll_) {
+        // 1/300 s a poll, with the nanoseconds' remainder carried so 300 polls are 1 s.
+        pollRemainder_ += nanosPerSecond;
+        const Nanos cost = pollRemainder_ / busyPollsPerSecond;
+        pollRemainder_ %= busyPollsPerSecond;
+        advanceTo(now_ + cost);
+    }
+    lastWasStatusRead_ = false;
+    lastWasPoll_ = true;
+    return pendingScan_.has_value() || !keyboard.empty();
+}
+
+void Machine::waitForKey() {
+    if (frontend_.realTime()) {
+        advanceTo(beatTime(nextBeat_));
+        return;
+    }
+    if (nextKey_ >= settings_.keys.size()) {
+        end({3, "the key script ran out where a key was needed (at " + std::to_string(toSeconds(now_)) +
+                    " s, waiting for a key)"});
+    }
+    if (const auto at = nextScriptedKeyTime()) {
+        advanceTo(*at);
+    } else {
+        typeScriptedKey();
+    }
+}
+
+std::uint8_t Machine::readKey() {
+    leaveBusyLoops();
+    std::uint8_t code;
+    if (pendingScan_) {
+        code = *pendingScan_;
+        pendingScan_.reset();
+    } else {
+        while (keyboard.empty()) waitForKey();
+        const PcKey key = keyboard.pop();
+        if (key.ascii == 0) pendingScan_ = key.scan;
+        code = key.ascii;
+    }
+    emit({"key_read", "code", code});
+    return code;
+}
+
+std::uint8_t Machine::inPort(std::uint16_t port) {
+    if (port == 0x3C9) {
+        leaveBusyLoops();
+        dacRead_ = true;
+        return video.inDataPort();
+    }
+    if (port != 0x3DA) return 0xFF;
+    lastWasPoll_ = false;
+    const auto inRetrace = [this] { return now_ - beatTime(beatAt(now_)) < retraceLength(); };
+    bool retrace = inRetrace();
+    if (lastWasStatusRead_ && retrace == lastStatusInRetrace_) {
+        // A program spinning on the status bit: the clock moves to the bit's next change.
+        const std::uint64_t frame = beatAt(now_);
+        advanceTo(retrace ? beatTime(frame) + retraceLength() : beatTime(frame + 1));
+        retrace = inRetrace();
+    }
+    lastWasStatusRead_ = true;
+    lastStatusInRetrace_ = retrace;
+    return retrace ? 0x09 : 0x00;  // bit 3 vertical retrace, bit 0 display disabled
+}
+
+void Machine::outPort(std::uint16_t port, std::uint8_t value) {
+    leaveBusyLoops();
+    if (port == 0x3C9) dacWritten_ = true;
+    video.outPort(port, value);
+}
+
+void Machine::disableInterrupts() { dacWritten_ = dacRead_ = false; }
+
+void Machine::enableInterrupts() {
+    const auto frame = static_cast<std::int64_t>(beatAt(now_));
+    if (dacRead_) emit({"dac_read", "frame", frame});
+    if (dacWritten_) emit({"dac_write", "frame", frame});
+    dacWritten_ = dacRead_ = false;
+}
+
+void Machine::delay(std::uint16_t ms) {
+    leaveBusyLoops();
+    emit({"delay", "ms", ms});
+    advanceTo(now_ + ms * nanosPerMilli);
+}
+
+std::uint32_t Machine::timeOfDayHundredths() const {
+    constexpr std::uint32_t day = 24 * 360000;
+    return static_cast<std::uint32_t>((startOfDay_ + now_ / 10'000'000) % day);
+}
+
+void Machine::exitProcess(int code) { end({code, ""}); }
+
+void Machine::end(const MachineExit& reason) {
+    MachineExit exit = reason;
+    if (!ending_) {
+        // An output that fails while the run ends turns the exit into a failure (code 1).
+        ending_ = true;
+        for (MachineObserver* observer : observers_) {
+            try {
+                observer->onEvent(now_, {"exit", "code", exit.code});
+                observer->onExit(video, now_, exit.code);
+            } catch (const OutputError& error) {
+                if (exit.code == 0 || exit.code == 3) exit = {1, error.what()};
+            }
+        }
+    }
+    if (settings_.programEnd != nullptr) settings_.programEnd->end(exit);
+    throw exit;
+}

@@ -1,0 +1,30 @@
+// The programs' command line: how the machine is shown or driven, never the movie.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/snapshot.h"
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct ProgramOptions {
+    enum class Display { terminal, window, headless } display = Display::terminal;
+    std::string keys;
+    bool keysGiven = false;
+    std::optional<std::string> record, video, trace;
+    std::vector<SnapshotRequest> snapshots;
+    std::optional<Nanos> maxTime;
+    int scale = 0;  // 0: the largest that fits (window), 1 (PNG and video)
+    enum class Colours { automatic, truecolour, palette256, palette16 } colours = Colours::automatic;
+    bool help = false, version = false;
+};
+
+// Throws UsageError with a one-line reason.
+ProgramOptions parseOptions(int argc, char** argv);
+
+std::string usageText(const char* program);

@@ -1,0 +1,123 @@
+// A program's run from its command line to its exit: the front-end and outputs it asks
+// for, the machine, and the one way out that finishes everything in order.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+#include "engine/platform.h"
+#include "platform/headless.h"
+#include "platform/machine.h"
+#include "platform/program/options.h"
+#include "platform/snapshot.h"
+#include "platform/trace.h"
+
+namespace {
+
+constexpr Nanos defaultHeadlessLimit = 10800 * nanosPerSecond;
+
+class Session : public ProgramEnd {
+public:
+    Session(const ProgramInfo& program, const ProgramOptions& options);
+    [[noreturn]] void end(const MachineExit& exit) override;
+
+private:
+    std::unique_ptr<Frontend> openFrontend(const ProgramOptions& options);
+    void finishOutputs(MachineExit& exit);
+
+    const ProgramInfo& program_;
+    std::unique_ptr<Frontend> frontend_;
+    std::optional<TraceWriter> trace_;
+    std::optional<SnapshotTaker> snapshots_;
+    std::unique_ptr<Machine> machine_;
+};
+
+Session* session = nullptr;
+
+[[noreturn]] void failStart(const ProgramInfo& program, const std::string& reason, int code) {
+    std::fprintf(stderr, "%s: %s\n", program.name, reason.c_str());
+    if (code == 2) std::fprintf(stderr, "Try '%s --help' for more information.\n", program.name);
+    std::exit(code);
+}
+
+Session::Session(const ProgramInfo& program, const ProgramOptions& options) : program_(program) {
+    Machine::Settings settings;
+    if (options.display == ProgramOptions::Display::headless) {
+        settings.keys = parseKeyScript(options.keys);
+        settings.timeLimit = options.maxTime.value_or(defaultHeadlessLimit);
+    }
+    settings.programEnd = this;
+    if (options.trace) trace_.emplace(*options.trace);
+    if (!options.snapshots.empty()) snapshots_.emplace(options.snapshots, std::max(options.scale, 1));
+    frontend_ = openFrontend(options);
+    machine_ = std::make_unique<Machine>(*frontend_, std::move(settings));
+    if (trace_) machine_->addObserver(*trace_);
+    if (snapshots_) machine_->addObserver(*snapshots_);
+    setCurrentMachine(machine_.get());
+}
+
+std::unique_ptr<Frontend> Session::openFrontend(const ProgramOptions& options) {
+    switch (options.display) {
+        case ProgramOptions::Display::headless: return std::make_unique<HeadlessFrontend>();
+        case ProgramOptions::Display::terminal:
+        case ProgramOptions::Display::window: break;
+    }
+    throw FrontendError("this build plays headless only (--headless)");
+}
+
+void Session::finishOutputs(MachineExit& exit) {
+    try {
+        if (trace_) trace_->finish();
+    } catch (const OutputError& error) {
+        if (exit.code == 0 || exit.code == 3) exit = {1, error.what()};
+    }
+    if (snapshots_) {
+        for (const SnapshotRequest& missed : snapshots_->missed()) {
+            std::fprintf(stderr, "%s: no snapshot %s: the run ended at %.3f s\n", program_.name,
+                         missed.path.c_str(), toSeconds(machine_->now()));
+        }
+    }
+}
+
+void Session::end(const MachineExit& exitIn) {
+    MachineExit exit = exitIn;
+    finishOutputs(exit);
+    frontend_->close(machine_->video, exit.code == 0 && exit.signal == 0);
+    frontend_.reset();
+    if (!exit.reason.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program_.name, exit.reason.c_str());
+    }
+    std::fflush(nullptr);
+    if (exit.signal != 0) {
+        std::signal(exit.signal, SIG_DFL);
+        std::raise(exit.signal);
+    }
+    std::_Exit(exit.code);
+}
+
+}  // namespace
+
+void startMachine(int argc, char** argv, const ProgramInfo& program) {
+    ProgramOptions options;
+    try {
+        options = parseOptions(argc, argv);
+    } catch (const UsageError& error) {
+        failStart(program, error.what(), 2);
+    }
+    if (options.help) {
+        std::fputs(usageText(program.name).c_str(), stdout);
+        std::exit(0);
+    }
+    if (options.version) {
+        std::printf("%s %s\n", program.name, program.version);
+        std::exit(0);
+    }
+    try {
+        session = new Session(program, options);  // lives until the process ends
+    } catch (const FrontendError& error) {
+        failStart(program, error.what(), 2);
+    } catch (const OutputError& error) {
+        failStart(program, error.what(), 1);
+    }
+}

@@ -1,0 +1,37 @@
+// Screen snapshots: .bin cell dumps and .png pictures at movie times or at the end.
+#include "platform/snapshot.h"
+
+#include <algorithm>
+
+#include "platform/output_file.h"
+
+bool SnapshotRequest::png() const { return path.size() >= 4 && path.compare(path.size() - 4, 4, ".png") == 0; }
+
+SnapshotTaker::SnapshotTaker(std::vector<SnapshotRequest> requests, int scale) : scale_(scale) {
+    for (SnapshotRequest& request : requests) (request.time ? timed_ : atEnd_).push_back(std::move(request));
+    std::stable_sort(timed_.begin(), timed_.end(),
+                     [](const SnapshotRequest& a, const SnapshotRequest& b) { return *a.time < *b.time; });
+}
+
+std::optional<Nanos> SnapshotTaker::nextAlarm() const {
+    if (next_ >= timed_.size()) return std::nullopt;
+    return timed_[next_].time;
+}
+
+void SnapshotTaker::onAlarm(const VideoAdapter& video, Nanos time) {
+    while (next_ < timed_.size() && *timed_[next_].time <= time) take(timed_[next_++], video, time);
+}
+
+void SnapshotTaker::onExit(const VideoAdapter& video, Nanos time, int /*code*/) {
+    for (const SnapshotRequest& request : atEnd_) take(request, video, time);
+}
+
+std::vector<SnapshotRequest> SnapshotTaker::missed() const {
+    return {timed_.begin() + static_cast<std::ptrdiff_t>(next_), timed_.end()};
+}
+
+void SnapshotTaker::take(const SnapshotRequest& request, const VideoAdapter& video, Nanos /*time*/) {
+    OutputFile file(request.path);
+    file.write(video.cells.data(), video.cells.size());
+    file.commit();
+}

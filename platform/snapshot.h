@@ -1,0 +1,33 @@
+// Screen snapshots at chosen movie times (or at the end): the 4000 cell bytes as .bin,
+// or the VGA picture as .png.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/frontend.h"
+
+struct SnapshotRequest {
+    std::optional<Nanos> time;  // none: at the end of the run
+    std::string path;
+    bool png() const;
+};
+
+class SnapshotTaker : public MachineObserver {
+public:
+    SnapshotTaker(std::vector<SnapshotRequest> requests, int scale);
+
+    std::optional<Nanos> nextAlarm() const override;
+    void onAlarm(const VideoAdapter& video, Nanos time) override;
+    void onExit(const VideoAdapter& video, Nanos time, int code) override;
+
+    // Requests whose time the run never reached.
+    std::vector<SnapshotRequest> missed() const;
+
+private:
+    void take(const SnapshotRequest& request, const VideoAdapter& video, Nanos time);
+    std::vector<SnapshotRequest> timed_, atEnd_;  // timed_ sorted by time
+    std::size_t next_ = 0;
+    int scale_;
+};

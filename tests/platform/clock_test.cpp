@@ -1,0 +1,24 @@
+// The retrace beat: frame k at k / 70.086 s, exactly, however long the run.
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+
+namespace {
+
+TEST(Beat, FramesAreAtKOver70086MilliHertz) {
+    EXPECT_EQ(beatTime(0), 0);
+    EXPECT_EQ(beatTime(1), 14268185);                     // ceil(1e12 / 70086)
+    EXPECT_EQ(beatTime(70086), 1000 * nanosPerSecond);    // a thousand seconds exactly
+    EXPECT_EQ(beatTime(70086 * 36), 36000 * nanosPerSecond);
+}
+
+TEST(Beat, BeatAtIsTheLastStartedBeat) {
+    for (std::uint64_t frame : {0ull, 1ull, 2ull, 69ull, 70086ull, 4'000'000ull}) {
+        EXPECT_EQ(beatAt(beatTime(frame)), frame);
+        EXPECT_EQ(beatAt(beatTime(frame + 1) - 1), frame);
+    }
+}
+
+TEST(Beat, RetraceIsTwoOf449Lines) { EXPECT_EQ(retraceLength(), 14268185 * 2 / 449); }
+
+}  // namespace
