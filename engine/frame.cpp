@@ -90,6 +90,7 @@ void loadHardcoreFont() {
 }
 
 void runStartup(const FrameLook& look) {
+    startPlatform();
     textAttribute = look.titleAttribute;
     writeLine(look.title);
     if (look.dedication) {
