@@ -1,6 +1,7 @@
-// The custom fonts that the engine's frame loads, for tests that do not link a movie:
-// blank tables told apart by their first byte (and so by the trace's crc32).
+// Stand-in custom fonts for tests that run the engine without a movie: blank tables
+// told apart by their first byte (and so by the trace's crc32). Weak, so that a test
+// linking a movie gets the movie's own fonts.
 #include "engine/frame.h"
 
-const std::uint8_t oscarFont[4096] = {1};
-const std::uint8_t hardcoreFont[4096] = {2};
+__attribute__((weak)) const std::uint8_t oscarFont[4096] = {1};
+__attribute__((weak)) const std::uint8_t hardcoreFont[4096] = {2};
