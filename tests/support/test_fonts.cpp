@@ -3,5 +3,5 @@
 // linking a movie gets the movie's own fonts.
 #include "engine/frame.h"
 
-__attribute__((weak)) const std::uint8_t oscarFont[4096] = {1};
-__attribute__((weak)) const std::uint8_t hardcoreFont[4096] = {2};
+extern const std::uint8_t oscarFont[4096] __attribute__((weak)) = {1};
+extern const std::uint8_t hardcoreFont[4096] __attribute__((weak)) = {2};
