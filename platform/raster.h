@@ -1,0 +1,48 @@
+// The adapter's picture as a VGA monitor shows it in mode 3: 720x400 pixels of 9x16
+// cells, drawn from the cell memory, the font table, the palette and the cursor.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/adapter.h"
+
+// 8-bit RGB, three bytes a pixel, rows top to bottom.
+struct RgbImage {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+
+    void resize(int newWidth, int newHeight);
+    const std::uint8_t* pixel(int x, int y) const { return &pixels[3 * (static_cast<std::size_t>(y) * width + x)]; }
+};
+
+inline constexpr int cellWidth = 9, cellHeight = 16;
+inline constexpr int rasterWidth = VideoAdapter::columns * cellWidth;   // 720
+inline constexpr int rasterHeight = VideoAdapter::rows * cellHeight;    // 400
+
+// Everything the picture at one beat is drawn from: equal states give equal pictures, so
+// a front-end can tell cheaply whether anything visible changed.
+struct RasterState {
+    std::array<std::uint8_t, 4000> cells;
+    std::array<std::uint8_t, 4096> font;
+    std::array<Rgb, 16> colours;  // attribute colours through the palette and the DAC
+    bool blinkShown;              // bit-7 cells show their character
+    int cursorCell;               // row * 80 + column; -1 when not shown at this beat
+    int cursorFirstLine, cursorLastLine;
+    friend bool operator==(const RasterState&, const RasterState&) = default;
+};
+
+// The adapter at retrace beat `frame`, which fixes the blink phase of bit-7 cells and
+// the cursor.
+RasterState rasterState(const VideoAdapter& video, std::uint64_t frame);
+
+// The picture of `state` into `image` (resized to 720x400; its storage is reused).
+void rasterize(const RasterState& state, RgbImage& image);
+void rasterize(const VideoAdapter& video, std::uint64_t frame, RgbImage& image);
+
+// Every pixel as a `factor` x `factor` block.
+void scaleImage(const RgbImage& source, int factor, RgbImage& scaled);
+
+// The screen at `frame`, each pixel `scale` x `scale`.
+RgbImage rasterImage(const VideoAdapter& video, std::uint64_t frame, int scale = 1);
