@@ -236,7 +236,7 @@ private:
             const auto key = legend_.find(grid.cells[i]);
             if (key == legend_.end()) {
                 const unsigned char c = static_cast<unsigned char>(grid.cells[i]);
-                fail("bad key " + (c >= '!' && c <= '~' ? "'" + std::string(1, grid.cells[i]) + "'" : describe(c) + " byte") +
+                fail("bad key " + (c >= ' ' && c <= '~' ? "'" + std::string(1, grid.cells[i]) + "'" : std::string("(not ASCII)")) +
                      " in cell " + std::to_string(i + 1) + " of row " + std::to_string(row.row) + ": not in the legend");
             }
             row.cells[i].attribute = key->second;

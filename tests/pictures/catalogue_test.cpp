@@ -1,0 +1,227 @@
+// Every picture of both movies against its catalogue row: a source for each row, the
+// compiled bytes decoding back to exactly the source's cells, the stream's own rules
+// (no codes 27..31, no cut run, nothing past the last cell) and the places the scenes
+// need: the map panel, the gallery logos above the key-help bars, the bars themselves.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "engine/pictures.h"
+#include "tests/pictures/guarded_page.h"
+#include "tools/artsource.h"
+#include "tools/compile.h"
+
+using namespace pictools;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path sourceDir() {
+    const char* dir = std::getenv("MOVIES_SOURCE");
+    return dir != nullptr ? fs::path(dir) : fs::path(".");
+}
+
+struct MoviePictures {
+    Catalogue catalogue;
+    std::map<std::string, CompiledPicture> compiled;  // the rows whose source compiles
+    std::vector<std::string> problems;  // rows without a source, sources that do not compile or are not listed
+};
+
+// Each movie is compiled once for all the tests.
+const MoviePictures& moviePictures(const std::string& movie) {
+    static std::map<std::string, MoviePictures> movies;
+    if (const auto done = movies.find(movie); done != movies.end()) return done->second;
+    const fs::path art = sourceDir() / "movies" / movie / "art";
+    MoviePictures pictures{loadCatalogue((art / "catalogue.tsv").string()), {}, {}};
+    for (const CatalogueRow& row : pictures.catalogue.rows) {
+        const fs::path file = art / (row.id + ".art");
+        if (!fs::exists(file)) {
+            pictures.problems.push_back(row.id + " (" + row.role + ") has no source " + file.string());
+            continue;
+        }
+        try {
+            pictures.compiled.emplace(row.id, compilePicture(file.string(), pictures.catalogue));
+        } catch (const SourceError& error) {
+            pictures.problems.push_back(error.what());
+        }
+    }
+    for (const auto& entry : fs::directory_iterator(art)) {
+        if (entry.path().extension() == ".art" && findPicture(pictures.catalogue, entry.path().stem().string()) == nullptr) {
+            pictures.problems.push_back(entry.path().string() + " is not in the catalogue");
+        }
+    }
+    return movies.emplace(movie, std::move(pictures)).first->second;
+}
+
+// What a stream does, followed code by code the way the decoder reads it.
+struct StreamWalk {
+    std::set<int> rowsDrawn;
+    bool forbiddenCode = false;
+    bool cutRun = false;
+    bool pastLastCell = false;
+};
+
+StreamWalk walk(const std::vector<std::uint8_t>& bytes, int target) {
+    StreamWalk facts;
+    long origin = target, at = target;
+    const auto cells = [&](long count) {
+        for (; count > 0; --count, at += 2) {
+            if (at >= 4000) facts.pastLastCell = true;
+            else facts.rowsDrawn.insert(static_cast<int>(at / 160) + 1);
+        }
+    };
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const std::uint8_t code = bytes[i];
+        if (code == 24) {
+            origin += 160;
+            at = origin;
+        } else if (code == 25 || code == 26) {
+            const std::size_t arguments = code == 25 ? 1 : 2;
+            if (i + arguments >= bytes.size()) {
+                facts.cutRun = true;
+                break;
+            }
+            cells(bytes[i + 1] + 1);
+            i += arguments;
+        } else if (code >= 27 && code <= 31) {
+            facts.forbiddenCode = true;
+        } else if (code >= 32) {
+            cells(1);
+        }
+    }
+    return facts;
+}
+
+void expectDecodesToSource(const CompiledPicture& compiled) {
+    const Picture& picture = compiled.picture;
+    fillPage(0xFA, 0x5A);
+    uncrunch(CrunchedScreen{compiled.bytes.data(), static_cast<std::uint16_t>(compiled.bytes.size())},
+             screenOffset(picture.targetRow, picture.targetColumn));
+    const Screen source = screenOf(picture);
+    int wrong = 0;
+    for (int row = 1; row <= rows; ++row) {
+        for (int column = 1; column <= columns; ++column) {
+            const Cell want = at(source, row, column).value_or(Cell{0xFA, 0x5A});
+            if (pageCell(row, column) != std::make_pair(want.ch, want.attribute) && ++wrong <= 3) {
+                ADD_FAILURE() << picture.id << ": cell " << row << "," << column << " decodes differently from its source";
+            }
+        }
+    }
+    EXPECT_TRUE(guardsIntact()) << picture.id;
+}
+
+void expectStreamRules(const CompiledPicture& compiled, const CatalogueRow& row) {
+    const std::string& id = row.id;
+    EXPECT_EQ(compiled.bytes.size(), static_cast<std::size_t>(row.length)) << id;
+    const StreamWalk facts = walk(compiled.bytes, screenOffset(row.targetRow, row.targetColumn));
+    EXPECT_FALSE(facts.forbiddenCode) << id << " uses a code 27..31";
+    EXPECT_FALSE(facts.cutRun) << id << " ends in a cut run";
+    EXPECT_FALSE(facts.pastLastCell) << id << " writes past the last cell";
+    std::set<int> expected;
+    for (int r = row.firstRow; r <= row.lastRow; ++r) expected.insert(r);
+    EXPECT_EQ(facts.rowsDrawn, expected) << id << " draws other rows than " << row.firstRow << ".." << row.lastRow;
+}
+
+// The smallest box holding every cell of a picture: rows and columns, 1-based.
+struct Box {
+    int top = 99, bottom = 0, left = 99, right = 0;
+};
+Box boxOf(const Picture& picture) {
+    Box box;
+    for (const PictureRow& row : picture.rows) {
+        box.top = std::min(box.top, row.row);
+        box.bottom = std::max(box.bottom, row.row);
+        box.left = std::min(box.left, picture.targetColumn);
+        box.right = std::max(box.right, picture.targetColumn + static_cast<int>(row.cells.size()) - 1);
+    }
+    return box;
+}
+
+void expectInside(const MoviePictures& pictures, const std::string& id, Box limit) {
+    const auto compiled = pictures.compiled.find(id);
+    if (compiled == pictures.compiled.end()) return;  // reported by the movie's own test
+    const Box box = boxOf(compiled->second.picture);
+    EXPECT_TRUE(box.top >= limit.top && box.bottom <= limit.bottom && box.left >= limit.left && box.right <= limit.right)
+        << id << " covers rows " << box.top << ".." << box.bottom << ", columns " << box.left << ".." << box.right
+        << "; it must stay within rows " << limit.top << ".." << limit.bottom << ", columns " << limit.left << ".." << limit.right;
+}
+
+// The ticker bar is drawn over row 24 of the key-help bar, so the bar must own the row.
+void expectBanner(const MoviePictures& pictures, const std::string& id, int firstRow) {
+    expectInside(pictures, id, {firstRow, 25, 1, 80});
+    const auto compiled = pictures.compiled.find(id);
+    if (compiled == pictures.compiled.end()) return;
+    const Picture& picture = compiled->second.picture;
+    bool coversRow24 = false;
+    for (const PictureRow& row : picture.rows) {
+        coversRow24 = coversRow24 || (row.row == 24 && picture.targetColumn == 1 && row.cells.size() == 80);
+    }
+    EXPECT_TRUE(coversRow24) << id << " must write all 80 columns of row 24";
+}
+
+void checkMovie(const std::string& movie) {
+    const MoviePictures& pictures = moviePictures(movie);
+    for (const std::string& problem : pictures.problems) ADD_FAILURE() << problem;
+    for (const CatalogueRow& row : pictures.catalogue.rows) {
+        const auto compiled = pictures.compiled.find(row.id);
+        if (compiled == pictures.compiled.end()) continue;
+        expectStreamRules(compiled->second, row);
+        expectDecodesToSource(compiled->second);
+    }
+}
+
+TEST(MoviePictures, BrassmoorCompilesAndDecodesToItsSources) { checkMovie("brassmoor"); }
+TEST(MoviePictures, QuillhavenCompilesAndDecodesToItsSources) { checkMovie("quillhaven"); }
+
+TEST(MoviePictures, ScenePlacesAreKept) {
+    const MoviePictures& brassmoor = moviePictures("brassmoor");
+    expectInside(brassmoor, "M1-15", {3, 18, 51, 70});
+    for (const char* logo : {"M1-21", "M1-22", "M1-23"}) expectInside(brassmoor, logo, {1, 21, 1, 80});
+    expectBanner(brassmoor, "M1-20", 22);
+
+    const MoviePictures& quillhaven = moviePictures("quillhaven");
+    for (const char* logo : {"M2-21", "M2-22", "M2-23", "M2-24", "M2-25", "M2-26"}) expectInside(quillhaven, logo, {1, 22, 1, 80});
+    expectBanner(quillhaven, "M2-20", 23);
+}
+
+// The generated sources in the build tree hold exactly the bytes the compiler gives.
+TEST(MoviePictures, GeneratedSourcesHoldTheCompiledBytes) {
+    const char* build = std::getenv("MOVIES_BUILD");
+    bool any = false;
+    for (const std::string movie : {"brassmoor", "quillhaven"}) {
+        const fs::path generated = fs::path(build != nullptr ? build : ".") / "movies" / movie / "pictures.cpp";
+        if (!fs::exists(generated)) continue;
+        any = true;
+        std::ifstream in(generated);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string code = text.str();
+        const MoviePictures& pictures = moviePictures(movie);
+        const std::regex array(R"(std::uint8_t (M\d_\d\d)_bytes\[(\d+)\] = \{([^}]*)\})");
+        std::set<std::string> seen;
+        for (std::sregex_iterator it(code.begin(), code.end(), array), end; it != end; ++it) {
+            std::string id = (*it)[1];
+            id[2] = '-';
+            seen.insert(id);
+            std::vector<std::uint8_t> bytes;
+            const std::string list = (*it)[3];
+            const std::regex hex("0x([0-9A-F]{2})");
+            for (std::sregex_iterator b(list.begin(), list.end(), hex), e; b != e; ++b) {
+                bytes.push_back(static_cast<std::uint8_t>(std::stoi((*b)[1], nullptr, 16)));
+            }
+            const auto compiled = pictures.compiled.find(id);
+            ASSERT_NE(compiled, pictures.compiled.end()) << generated << " holds " << id << ", which does not compile";
+            EXPECT_EQ(bytes, compiled->second.bytes) << id << " in " << generated;
+        }
+        for (const auto& [id, compiled] : pictures.compiled) EXPECT_EQ(seen.count(id), 1u) << generated << " lacks " << id;
+    }
+    if (!any) GTEST_SKIP() << "no generated pictures in the build tree yet";
+}
+
+}  // namespace
