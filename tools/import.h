@@ -15,7 +15,7 @@ struct ImportOptions {
     std::optional<int> targetRow;     // default 1
     std::optional<int> targetColumn;  // default: the leftmost written column
     std::optional<int> length;        // default: the best encoding's size
-    bool trim = false;                // leave spaces on black at a row's end untouched
+    bool trim = false;                // leave spaces on black at the ends of rows untouched
 };
 
 // Gaps inside a row become spaces in attribute 07h. Each change made to the cells is
