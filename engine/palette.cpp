@@ -54,8 +54,10 @@ void rememberAndFill(std::uint8_t level) {
 
 }  // namespace
 
+// complement and saved mean nothing before the first blackOut or whiteOut; they start
+// at zero with live so that a restarted machine begins from the same store.
 void paletteInit() {
-    std::fill_n(paletteBanks.live, paletteBytes, 0);
+    paletteBanks = PaletteBanks{};
 }
 
 void readPalette() {
