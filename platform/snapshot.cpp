@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/output_file.h"
+#include "platform/png.h"
 
 bool SnapshotRequest::png() const { return path.size() >= 4 && path.compare(path.size() - 4, 4, ".png") == 0; }
 
@@ -30,7 +31,11 @@ std::vector<SnapshotRequest> SnapshotTaker::missed() const {
     return {timed_.begin() + static_cast<std::ptrdiff_t>(next_), timed_.end()};
 }
 
-void SnapshotTaker::take(const SnapshotRequest& request, const VideoAdapter& video, Nanos /*time*/) {
+void SnapshotTaker::take(const SnapshotRequest& request, const VideoAdapter& video, Nanos time) {
+    if (request.png()) {
+        writePng(request.path, rasterImage(video, beatAt(time), scale_));
+        return;
+    }
     OutputFile file(request.path);
     file.write(video.cells.data(), video.cells.size());
     file.commit();
