@@ -13,9 +13,7 @@
 
 namespace {
 
-std::string goldenPath(const std::string& name) {
-    return std::string(std::getenv("MOVIES_SOURCE")) + "/tests/raster/golden/" + name + ".png";
-}
+std::string goldenPath(const std::string& name) { return std::string(GOLDEN_DIR) + "/" + name + ".png"; }
 
 // Compares a crop of the screen with its golden picture; MOVIES_UPDATE_GOLDEN=1 rewrites
 // the golden picture instead (look at it before committing).
