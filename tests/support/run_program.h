@@ -1,0 +1,21 @@
+// Runs a built program as a user would from a shell: arguments, no terminal, captured
+// output and exit status.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ProgramRun {
+    int exitCode = -1;  // -1 when ended by a signal
+    int signal = 0;
+    std::string out, err;
+};
+
+// `program` is a file name in the build tree (MOVIES_BUILD), e.g. "brassmoor".
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args);
+
+// The build tree and the source tree, from the test's environment.
+std::string buildPath(const std::string& relative);
+std::string sourcePath(const std::string& relative);
+
+std::string readFile(const std::string& path);
