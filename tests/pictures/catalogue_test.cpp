@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -203,18 +202,19 @@ TEST(MoviePictures, GeneratedSourcesHoldTheCompiledBytes) {
         text << in.rdbuf();
         const std::string code = text.str();
         const MoviePictures& pictures = moviePictures(movie);
-        const std::regex array(R"(std::uint8_t (M\d_\d\d)_bytes\[(\d+)\] = \{([^}]*)\})");
         std::set<std::string> seen;
-        for (std::sregex_iterator it(code.begin(), code.end(), array), end; it != end; ++it) {
-            std::string id = (*it)[1];
+        // Each array reads "constexpr std::uint8_t M1_05_bytes[1660] = {0x18, ...};".
+        for (std::size_t at = 0; (at = code.find("std::uint8_t M", at)) != std::string::npos;) {
+            const std::size_t name = at + 13, end = code.find("};", at);
+            ASSERT_NE(end, std::string::npos);
+            std::string id = code.substr(name, code.find("_bytes[", name) - name);
             id[2] = '-';
             seen.insert(id);
             std::vector<std::uint8_t> bytes;
-            const std::string list = (*it)[3];
-            const std::regex hex("0x([0-9A-F]{2})");
-            for (std::sregex_iterator b(list.begin(), list.end(), hex), e; b != e; ++b) {
-                bytes.push_back(static_cast<std::uint8_t>(std::stoi((*b)[1], nullptr, 16)));
+            for (std::size_t hex = code.find("0x", name); hex < end; hex = code.find("0x", hex + 2)) {
+                bytes.push_back(static_cast<std::uint8_t>(std::stoi(code.substr(hex + 2, 2), nullptr, 16)));
             }
+            at = end;
             const auto compiled = pictures.compiled.find(id);
             ASSERT_NE(compiled, pictures.compiled.end()) << generated << " holds " << id << ", which does not compile";
             EXPECT_EQ(bytes, compiled->second.bytes) << id << " in " << generated;
