@@ -6,19 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
-std::string buildPath(const std::string& relative) {
-    const char* root = std::getenv("MOVIES_BUILD");
-    return std::string(root != nullptr ? root : ".") + "/" + relative;
-}
+std::string buildPath(const std::string& relative) { return std::string(MOVIES_BUILD_DIR) + "/" + relative; }
 
-std::string sourcePath(const std::string& relative) {
-    const char* root = std::getenv("MOVIES_SOURCE");
-    return std::string(root != nullptr ? root : "..") + "/" + relative;
-}
+std::string sourcePath(const std::string& relative) { return std::string(MOVIES_SOURCE_DIR) + "/" + relative; }
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -11,10 +11,10 @@ struct ProgramRun {
     std::string out, err;
 };
 
-// `program` is a file name in the build tree (MOVIES_BUILD), e.g. "brassmoor".
+// `program` is a file name in the build tree, e.g. "brassmoor".
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args);
 
-// The build tree and the source tree, from the test's environment.
+// Paths in the build tree and the source tree.
 std::string buildPath(const std::string& relative);
 std::string sourcePath(const std::string& relative);
 
