@@ -22,8 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path sourceDir() {
-    const char* dir = std::getenv("MOVIES_SOURCE");
-    return dir != nullptr ? fs::path(dir) : fs::path(".");
+    return fs::path(MOVIES_SOURCE_DIR);
 }
 
 struct MoviePictures {
@@ -191,7 +190,7 @@ TEST(MoviePictures, ScenePlacesAreKept) {
 
 // The generated sources in the build tree hold exactly the bytes the compiler gives.
 TEST(MoviePictures, GeneratedSourcesHoldTheCompiledBytes) {
-    const char* build = std::getenv("MOVIES_BUILD");
+    const char* build = MOVIES_BUILD_DIR;
     bool any = false;
     for (const std::string movie : {"brassmoor", "quillhaven"}) {
         const fs::path generated = fs::path(build != nullptr ? build : ".") / "movies" / movie / "pictures.cpp";

@@ -78,7 +78,7 @@ TEST(Conversion, AnsCannotCarryLayoutCodes) {
 }
 
 TEST(Conversion, EveryPictureInTheTreeSurvivesBothFormats) {
-    const char* sourceDir = std::getenv("MOVIES_SOURCE");
+    const char* sourceDir = MOVIES_SOURCE_DIR;
     int seen = 0;
     for (const char* movie : {"brassmoor", "quillhaven"}) {
         const fs::path art = fs::path(sourceDir != nullptr ? sourceDir : ".") / "movies" / movie / "art";

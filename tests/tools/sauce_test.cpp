@@ -74,8 +74,7 @@ TEST(Sauce, StampingAgainReplacesTheRecord) {
 }
 
 fs::path buildDir() {
-    const char* dir = std::getenv("MOVIES_BUILD");
-    return dir != nullptr ? fs::path(dir) : fs::path(".");
+    return fs::path(MOVIES_BUILD_DIR);
 }
 
 // The tool keeps a program runnable, and a second stamp leaves it as the first did.
