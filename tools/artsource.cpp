@@ -15,9 +15,10 @@ namespace pictools {
 namespace {
 
 std::string trim(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t");
+    static constexpr const char* blanks = " \t\r\v\f";
+    const auto first = s.find_first_not_of(blanks);
     if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
 }
 
 std::vector<std::string> words(const std::string& s) {
@@ -152,7 +153,7 @@ private:
 
     void readHeader(const std::string& content) {
         const std::vector<std::string> fields = words(content);
-        const std::string& name = fields[0];
+        const std::string name = fields.empty() ? "" : fields[0];
         if (name == "picture" && fields.size() == 2) {
             if (!picture_.id.empty()) fail("a second 'picture' line");
             picture_.id = fields[1];

@@ -34,6 +34,13 @@ TEST(ArtSource, ReadsCellsAttributesAndTarget) {
     EXPECT_EQ(picture.rows[1].line, 11);
 }
 
+TEST(ArtSource, ReadsCrLfAndBlankControlLines) {
+    std::string text = source("picture T-01\n\v\ntarget 2 3\n \f \nlength 16\n", glyphs, colours);
+    for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2) text.insert(at, "\r");
+    const Picture picture = readArt(text, "T-01.art");
+    EXPECT_TRUE(sameDrawing(picture, readArt(source(header, glyphs, colours), "T-01.art")));
+}
+
 TEST(ArtSource, WrittenSourceReadsBackTheSame) {
     const Picture picture = readArt(source(header, " 2|a|b||\n 3|╬═|\n", " 2|wbww|\n 3|#b|\n"), "T-01.art");
     const Picture again = readArt(writeArt(picture, "T-01 written back"), "again.art");
