@@ -5,8 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/pictures.h"
-#include "tests/pictures/guarded_page.h"
+#include "tests/pictures/decode_check.h"
 #include "tools/artsource.h"
 #include "tools/compile.h"
 #include "tools/crunch.h"
@@ -16,19 +15,6 @@ using namespace pictools;
 namespace {
 
 const Catalogue catalogue = readCatalogue("F-01\t300\t1\t1\t1\t25\tfuzzed picture\n", "catalogue.tsv");
-
-void expectDrawn(const std::vector<std::uint8_t>& stream, const Picture& picture) {
-    fillPage(0xFA, 0x5A);
-    uncrunch(stream.data(), screenOffset(picture.targetRow, picture.targetColumn), static_cast<std::uint16_t>(stream.size()));
-    const Screen expected = screenOf(picture);
-    for (int row = 1; row <= rows; ++row) {
-        for (int column = 1; column <= columns; ++column) {
-            const Cell cell = at(expected, row, column).value_or(Cell{0xFA, 0x5A});
-            if (pageCell(row, column) != std::make_pair(cell.ch, cell.attribute)) __builtin_trap();
-        }
-    }
-    if (!guardsIntact()) __builtin_trap();
-}
 
 }  // namespace
 
@@ -42,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     catalogueProblems(picture, catalogue, "F-01.art");
     const Encoding best = crunch(picture);
     if (best.bytes.size() > 65535 - 40) return 0;
-    expectDrawn(best.bytes, picture);
-    expectDrawn(padToLength(best, best.bytes.size() + size % 40), picture);
+    if (drawingDifference(best.bytes, picture)) __builtin_trap();
+    if (drawingDifference(padToLength(best, best.bytes.size() + size % 40), picture)) __builtin_trap();
     if (!sameDrawing(readArt(writeArt(picture, "again"), "again.art"), picture)) __builtin_trap();
     return 0;
 }

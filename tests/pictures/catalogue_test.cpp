@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "engine/pictures.h"
-#include "tests/pictures/guarded_page.h"
+#include "tests/pictures/decode_check.h"
 #include "tools/artsource.h"
 #include "tools/compile.h"
 
@@ -96,24 +96,6 @@ StreamWalk walk(const std::vector<std::uint8_t>& bytes, int target) {
     return facts;
 }
 
-void expectDecodesToSource(const CompiledPicture& compiled) {
-    const Picture& picture = compiled.picture;
-    fillPage(0xFA, 0x5A);
-    uncrunch(CrunchedScreen{compiled.bytes.data(), static_cast<std::uint16_t>(compiled.bytes.size())},
-             screenOffset(picture.targetRow, picture.targetColumn));
-    const Screen source = screenOf(picture);
-    int wrong = 0;
-    for (int row = 1; row <= rows; ++row) {
-        for (int column = 1; column <= columns; ++column) {
-            const Cell want = at(source, row, column).value_or(Cell{0xFA, 0x5A});
-            if (pageCell(row, column) != std::make_pair(want.ch, want.attribute) && ++wrong <= 3) {
-                ADD_FAILURE() << picture.id << ": cell " << row << "," << column << " decodes differently from its source";
-            }
-        }
-    }
-    EXPECT_TRUE(guardsIntact()) << picture.id;
-}
-
 void expectStreamRules(const CompiledPicture& compiled, const CatalogueRow& row) {
     const std::string& id = row.id;
     EXPECT_EQ(compiled.bytes.size(), static_cast<std::size_t>(row.length)) << id;
@@ -170,7 +152,8 @@ void checkMovie(const std::string& movie) {
         const auto compiled = pictures.compiled.find(row.id);
         if (compiled == pictures.compiled.end()) continue;
         expectStreamRules(compiled->second, row);
-        expectDecodesToSource(compiled->second);
+        EXPECT_EQ(drawingDifference(compiled->second.bytes, compiled->second.picture), std::nullopt)
+            << row.id << " does not decode to its source";
     }
 }
 

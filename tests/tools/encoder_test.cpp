@@ -4,8 +4,7 @@
 
 #include <random>
 
-#include "engine/pictures.h"
-#include "tests/pictures/guarded_page.h"
+#include "tests/pictures/decode_check.h"
 #include "tests/tools/fixtures.h"
 #include "tools/crunch.h"
 
@@ -60,20 +59,6 @@ TEST(Crunch, SizeWindowIsNinetyPercentRoundedUp) {
     EXPECT_EQ(sizeWindow(158).low, 143u);
 }
 
-// Decodes `stream` onto a page of backdrop cells and compares every cell with `picture`.
-void expectDecodesTo(const Bytes& stream, const Picture& picture) {
-    fillPage(0xFA, 0x5A);
-    uncrunch(stream.data(), screenOffset(picture.targetRow, picture.targetColumn), static_cast<std::uint16_t>(stream.size()));
-    const Screen expected = screenOf(picture);
-    for (int row = 1; row <= rows; ++row) {
-        for (int column = 1; column <= columns; ++column) {
-            const Cell cell = at(expected, row, column).value_or(Cell{0xFA, 0x5A});
-            ASSERT_EQ(pageCell(row, column), std::make_pair(cell.ch, cell.attribute)) << "cell " << row << "," << column;
-        }
-    }
-    ASSERT_TRUE(guardsIntact());
-}
-
 TEST(Crunch, RandomPicturesDecodeBackToTheirCells) {
     std::mt19937 random(614);
     const std::uint8_t palette[] = {' ', ' ', ' ', 0xDB, 0xB0, 0xB1, 'x', 0x01, 0x18, 0x1A};
@@ -96,8 +81,8 @@ TEST(Crunch, RandomPicturesDecodeBackToTheirCells) {
         if (picture.rows.empty()) continue;
         SCOPED_TRACE("trial " + std::to_string(trial));
         const Encoding best = crunch(picture);
-        expectDecodesTo(best.bytes, picture);
-        expectDecodesTo(padToLength(best, best.bytes.size() + 17), picture);
+        ASSERT_EQ(drawingDifference(best.bytes, picture), std::nullopt);
+        ASSERT_EQ(drawingDifference(padToLength(best, best.bytes.size() + 17), picture), std::nullopt);
     }
 }
 
