@@ -9,28 +9,13 @@
 
 #include "platform/output_file.h"
 #include "tests/raster/png_reader.h"
+#include "tests/raster/scratch_directory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class PngFile : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("png_test_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path dir_;
-};
+using PngFile = ScratchDirectory;
 
 TEST_F(PngFile, ReadsBackAsTheScaledPicture) {
     VideoAdapter video;
