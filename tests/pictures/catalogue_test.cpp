@@ -4,7 +4,6 @@
 // need: the map panel, the gallery logos above the key-help bars, the bars themselves.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -173,10 +172,9 @@ TEST(MoviePictures, ScenePlacesAreKept) {
 
 // The generated sources in the build tree hold exactly the bytes the compiler gives.
 TEST(MoviePictures, GeneratedSourcesHoldTheCompiledBytes) {
-    const char* build = MOVIES_BUILD_DIR;
     bool any = false;
     for (const std::string movie : {"brassmoor", "quillhaven"}) {
-        const fs::path generated = fs::path(build != nullptr ? build : ".") / "movies" / movie / "pictures.cpp";
+        const fs::path generated = fs::path(MOVIES_BUILD_DIR) / "movies" / movie / "pictures.cpp";
         if (!fs::exists(generated)) continue;
         any = true;
         std::ifstream in(generated);

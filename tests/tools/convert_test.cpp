@@ -2,7 +2,6 @@
 // pictures and of every picture in the tree, and the .ans layout rules on a fixture.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "tests/tools/fixtures.h"
@@ -78,10 +77,9 @@ TEST(Conversion, AnsCannotCarryLayoutCodes) {
 }
 
 TEST(Conversion, EveryPictureInTheTreeSurvivesBothFormats) {
-    const char* sourceDir = MOVIES_SOURCE_DIR;
     int seen = 0;
     for (const char* movie : {"brassmoor", "quillhaven"}) {
-        const fs::path art = fs::path(sourceDir != nullptr ? sourceDir : ".") / "movies" / movie / "art";
+        const fs::path art = fs::path(MOVIES_SOURCE_DIR) / "movies" / movie / "art";
         if (!fs::exists(art)) continue;
         for (const auto& entry : fs::directory_iterator(art)) {
             if (entry.path().extension() != ".art") continue;

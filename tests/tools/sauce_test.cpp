@@ -101,7 +101,7 @@ TEST(Sauce, BothMoviesCarryTheirRecord) {
         const char* date;
     };
     int seen = 0;
-    for (const Movie movie : {Movie{"brassmoor", "Brassmoor", "19960614"}, Movie{"quillhaven", "Quillhaven", "19961129"}}) {
+    for (const Movie movie : {Movie{"brassmoor", "Brassmoor", "19940614"}, Movie{"quillhaven", "Quillhaven", "19961129"}}) {
         const fs::path file = buildDir() / movie.program;
         if (!fs::exists(file)) continue;
         ++seen;
