@@ -76,6 +76,16 @@ TEST(Conversion, AnsCannotCarryLayoutCodes) {
     }
 }
 
+bool holdsLayoutCode(const Picture& picture) {
+    for (const PictureRow& row : picture.rows) {
+        for (const Cell& cell : row.cells) {
+            if (cell.ch == 9 || cell.ch == 10 || cell.ch == 13 || cell.ch == 26 || cell.ch == 27) return true;
+        }
+    }
+    return false;
+}
+
+// An .ans carries every picture but those with the arrows and other glyphs of layout codes.
 TEST(Conversion, EveryPictureInTheTreeSurvivesBothFormats) {
     int seen = 0;
     for (const char* movie : {"brassmoor", "quillhaven"}) {
@@ -91,7 +101,11 @@ TEST(Conversion, EveryPictureInTheTreeSurvivesBothFormats) {
                 continue;  // the catalogue test reports sources that do not read
             }
             ++seen;
-            EXPECT_TRUE(sameDrawing(reimported(readAns(writeAns(picture, record()), "x.ans"), picture), picture));
+            if (holdsLayoutCode(picture)) {
+                EXPECT_THROW(writeAns(picture, record()), SourceError);
+            } else {
+                EXPECT_TRUE(sameDrawing(reimported(readAns(writeAns(picture, record()), "x.ans"), picture), picture));
+            }
             const std::string bin = writeBin(picture);
             EXPECT_EQ(writeBin(reimported(readBin(bin, "x.bin"), {picture.id, 1, 1, 1, {}})), bin);
         }
