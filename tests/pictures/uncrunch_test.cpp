@@ -29,6 +29,14 @@ struct Case {
 
 std::string spaces(std::size_t n) { return std::string(n, ' '); }
 
+// 410 row steps put the write position at 65600, which a 16-bit offset would wrap to
+// row 1, column 33; positions here never wrap, so the write is past the page and dropped.
+std::vector<std::uint8_t> farRowSteps() {
+    std::vector<std::uint8_t> stream(410, 24);
+    stream.push_back('a');
+    return stream;
+}
+
 const std::vector<Case> cases = {
     {"literal before any colour code is black on black", 0, {'A'}, {{1, 1, "A", 0x00}}},
     {"foreground code keeps background and blink", 0, {27, 19, 14, 'x'}, {{1, 1, "x", 0xBE}}},
@@ -56,6 +64,7 @@ const std::vector<Case> cases = {
      {{25, 78, "abc", 0x0F}}},
     {"a run past the last cell is cut at the page's end", screenOffset(25, 79), {26, 255, 'x'}, {{25, 79, "xx", 0}}},
     {"a target past the page draws nothing", 4000, {'a', 25, 9, 24, 'b'}, {}},
+    {"row steps far past the page never come back around", 0, farRowSteps(), {}},
 };
 
 void expectPage(const Case& c) {
