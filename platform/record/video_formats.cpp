@@ -29,11 +29,13 @@ std::optional<std::vector<std::string>> videoEncoding(const std::string& path, i
     std::vector<std::string> codec;
     std::string muxer;
     if (extension == "mp4" || extension == "mkv") {
-        codec = {"-c:v", "libx264rgb", "-qp", "0", "-preset", "veryfast"};
+        // x264's own default preset: its faster ones store a still screen at some thirty
+        // times the size, and no faster.
+        codec = {"-c:v", "libx264rgb", "-qp", "0"};
         muxer = extension == "mp4" ? "mp4" : "matroska";
     } else if (extension == "webm") {
         codec = {"-c:v", "libvpx-vp9", "-lossless", "1", "-pix_fmt", "gbrp", "-deadline", "realtime",
-                 "-cpu-used", "8", "-row-mt", "1"};
+                 "-cpu-used", "6", "-row-mt", "1"};
         muxer = "webm";
     } else if (extension == "gif") {
         graph += std::string(graph.empty() ? "" : ",") +
