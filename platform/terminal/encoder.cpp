@@ -1,0 +1,201 @@
+// Frame encoding: per-cell diff against the shadow, grouped colour changes and the
+// cheapest cursor move, for any colour depth.
+#include "platform/terminal/encoder.h"
+
+#include <cstdlib>
+
+#include "platform/cp437.h"
+
+namespace {
+
+// Codes 0 and FFh are blank on the PC; sending them as spaces keeps NUL and no-break
+// spaces out of the terminal.
+char32_t glyphOf(std::uint8_t code) {
+    if (code == 0 || code == 0xFF) return U' ';
+    return cp437ToUnicode(code);
+}
+
+std::size_t utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+std::string csi(int count, char final) {
+    std::string s = "\x1b[";
+    if (count != 1) s += std::to_string(count);
+    s += final;
+    return s;
+}
+
+std::string cursorPosition(int row, int column) {
+    if (column == 0) return row == 0 ? "\x1b[H" : "\x1b[" + std::to_string(row + 1) + "H";
+    return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+}
+
+}  // namespace
+
+TerminalEncoder::TerminalEncoder(ColourDepth depth, TerminalLayout layout) : depth_(depth), layout_(layout) {}
+
+void TerminalEncoder::setLayout(const TerminalLayout& layout) {
+    layout_ = layout;
+    forget();
+}
+
+void TerminalEncoder::forget() {
+    shadow_.fill(Look{});
+    lastValid_ = false;
+    penFgKnown_ = penBgKnown_ = penReset_ = false;
+    cursorRow_ = cursorColumn_ = -1;
+    cursorShown_ = CursorShown::unknown;
+}
+
+std::string TerminalEncoder::clearToBlack(int terminalRows, int terminalColumns, bool backgroundErase) {
+    const TerminalColour black = terminalColour({0, 0, 0}, depth_);
+    std::string out = "\x1b[0;";
+    appendSgrColour(out, black, depth_, false);
+    out += 'm';
+    if (backgroundErase) {
+        out += "\x1b[2J";
+    } else {
+        for (int row = 0; row < terminalRows; ++row) {
+            out += cursorPosition(row, 0);
+            out.append(static_cast<std::size_t>(terminalColumns), ' ');
+        }
+    }
+    penReset_ = penBgKnown_ = true;
+    penFgKnown_ = false;
+    penBg_ = black;
+    cursorRow_ = cursorColumn_ = -1;
+    shadow_.fill(Look{U' ', 0, black});
+    lastValid_ = false;
+    return out;
+}
+
+bool TerminalEncoder::gapMatchesPen(int row, int fromColumn, int toColumn, std::size_t& bytes) const {
+    const int pageRow = row - layout_.top;
+    bytes = 0;
+    if (!penBgKnown_ || pageRow < 0 || pageRow >= VideoAdapter::rows) return false;
+    for (int column = fromColumn; column < toColumn; ++column) {
+        const int pageColumn = column - layout_.left;
+        if (pageColumn < 0 || pageColumn >= VideoAdapter::columns) return false;
+        const Look& look = shadow_[pageRow * VideoAdapter::columns + pageColumn];
+        if (look.glyph == unknownGlyph || look.bg != penBg_) return false;
+        if (look.glyph != U' ' && (!penFgKnown_ || look.fg != penFg_)) return false;
+        bytes += utf8Length(look.glyph);
+    }
+    return true;
+}
+
+void TerminalEncoder::putGlyph(std::string& out, char32_t glyph) {
+    appendUtf8(out, glyph);
+    // At the page's right edge the terminal may be at its own margin, where the cursor
+    // stays put (autowrap off) or waits to wrap (autowrap on): its column is unknown.
+    if (++cursorColumn_ >= layout_.left + VideoAdapter::columns) cursorColumn_ = -1;
+}
+
+void TerminalEncoder::moveTo(std::string& out, int row, int column) {
+    if (row == cursorRow_ && column == cursorColumn_) return;
+    std::string best = cursorPosition(row, column);
+    const auto consider = [&best](std::string candidate) {
+        if (candidate.size() < best.size()) best = std::move(candidate);
+    };
+    if (row == cursorRow_) {
+        consider(csi(column + 1, 'G'));
+        if (column == 0) consider("\r");
+        if (cursorColumn_ >= 0) {
+            const int step = column - cursorColumn_;
+            consider(csi(std::abs(step), step > 0 ? 'C' : 'D'));
+            std::size_t gapBytes = 0;
+            if (step > 0 && step <= 4 && gapMatchesPen(row, cursorColumn_, column, gapBytes) &&
+                gapBytes < best.size()) {
+                // Rewriting the few cells in between, as they are, is shorter than a move.
+                const int pageRow = row - layout_.top;
+                for (int c = cursorColumn_; c < column; ++c) {
+                    putGlyph(out, shadow_[pageRow * VideoAdapter::columns + c - layout_.left].glyph);
+                }
+                return;
+            }
+        }
+    } else if (column == cursorColumn_ && cursorRow_ >= 0) {
+        const int step = row - cursorRow_;
+        consider(csi(std::abs(step), step > 0 ? 'B' : 'A'));
+    }
+    out += best;
+    cursorRow_ = row;
+    cursorColumn_ = column;
+}
+
+void TerminalEncoder::setPen(std::string& out, const Look& look) {
+    std::string params;
+    if (!penReset_) {
+        // Clears whatever attributes (bold, underline, ...) the terminal was left with.
+        params = "0";
+        penReset_ = true;
+        penFgKnown_ = penBgKnown_ = false;
+    }
+    const bool needFg = look.glyph != U' ' && (!penFgKnown_ || penFg_ != look.fg);
+    const bool needBg = !penBgKnown_ || penBg_ != look.bg;
+    if (needFg) {
+        if (!params.empty()) params += ';';
+        appendSgrColour(params, look.fg, depth_, true);
+        penFg_ = look.fg;
+        penFgKnown_ = true;
+    }
+    if (needBg) {
+        if (!params.empty()) params += ';';
+        appendSgrColour(params, look.bg, depth_, false);
+        penBg_ = look.bg;
+        penBgKnown_ = true;
+    }
+    if (params.empty()) return;
+    out += "\x1b[";
+    out += params;
+    out += 'm';
+}
+
+std::string TerminalEncoder::encode(const VideoAdapter& video, std::uint64_t frame) {
+    Inputs inputs{video.cells,      video.dac,       video.palette,   video.cursorRow,
+                  video.cursorColumn, video.cursorStart, video.cursorEnd, VideoAdapter::blinkOn(frame)};
+    if (lastValid_ && inputs == last_) return {};
+    last_ = inputs;
+    lastValid_ = true;
+
+    std::array<TerminalColour, 16> foregrounds{};
+    for (int i = 0; i < 16; ++i) foregrounds[i] = terminalColour(video.colour(i), depth_);
+
+    std::string cells;
+    for (int row = 0; row < VideoAdapter::rows; ++row) {
+        for (int column = 0; column < VideoAdapter::columns; ++column) {
+            const int at = row * VideoAdapter::columns + column;
+            const std::uint8_t attribute = video.cells[2 * at + 1];
+            // With blinking enabled (as after a mode set) bit 7 blinks the character and
+            // backgrounds have 8 colours; the off phase shows the background alone.
+            const bool hidden = (attribute & 0x80) != 0 && !inputs.blinkOn;
+            const Look look{hidden ? U' ' : glyphOf(video.cells[2 * at]), foregrounds[attribute & 15],
+                            foregrounds[(attribute >> 4) & 7]};
+            Look& sent = shadow_[at];
+            if (sent.glyph == look.glyph && sent.bg == look.bg && (look.glyph == U' ' || sent.fg == look.fg)) {
+                continue;
+            }
+            moveTo(cells, layout_.top + row, layout_.left + column);
+            setPen(cells, look);
+            putGlyph(cells, look.glyph);
+            sent = look;
+        }
+    }
+
+    std::string body;
+    if (!cells.empty() && !layout_.synchronized && cursorShown_ == CursorShown::shown) {
+        // Without synchronized output the cursor would be seen running over the cells.
+        body = "\x1b[?25l";
+        cursorShown_ = CursorShown::hidden;
+    }
+    body += cells;
+    if (video.cursorVisible()) {
+        moveTo(body, layout_.top + video.cursorRow, layout_.left + video.cursorColumn);
+        if (cursorShown_ != CursorShown::shown) body += "\x1b[?25h";
+        cursorShown_ = CursorShown::shown;
+    } else if (cursorShown_ != CursorShown::hidden) {
+        body += "\x1b[?25l";
+        cursorShown_ = CursorShown::hidden;
+    }
+    if (body.empty() || !layout_.synchronized) return body;
+    return "\x1b[?2026h" + body + "\x1b[?2026l";
+}

@@ -1,0 +1,76 @@
+// The adapter's picture as terminal output: a shadow of what each cell of the page was
+// last sent as, and the bytes that bring a terminal from there to the adapter's look.
+// The terminal front-end and the recordings share it, so both send the same frames.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/adapter.h"
+#include "platform/terminal/colours.h"
+
+// Where the page sits in the terminal and how frames are framed.
+struct TerminalLayout {
+    int top = 0, left = 0;      // the page's top-left cell in the terminal, 0-based
+    bool synchronized = false;  // wrap every frame in synchronized output (mode 2026)
+};
+
+class TerminalEncoder {
+public:
+    explicit TerminalEncoder(ColourDepth depth, TerminalLayout layout = {});
+
+    ColourDepth depth() const { return depth_; }
+    const TerminalLayout& layout() const { return layout_; }
+    // A new place for the page; the terminal's content is then unknown.
+    void setLayout(const TerminalLayout& layout);
+
+    // The terminal's content, pen and cursor are unknown (the first frame, after something
+    // else wrote to it): the next frame sends every cell.
+    void forget();
+
+    // Bytes that clear a terminal of this size to black; the page is then known to be
+    // black spaces. `backgroundErase`: the terminal erases in the current background
+    // colour; without it every cell is written.
+    std::string clearToBlack(int terminalRows, int terminalColumns, bool backgroundErase);
+
+    // Bytes from the last frame to the adapter as shown at retrace beat `frame`; empty when
+    // nothing visible changed.
+    std::string encode(const VideoAdapter& video, std::uint64_t frame);
+
+private:
+    static constexpr int cellCount = VideoAdapter::columns * VideoAdapter::rows;
+    static constexpr char32_t unknownGlyph = 0xFFFFFFFF;
+
+    struct Look {
+        char32_t glyph = unknownGlyph;  // as sent: blank codes and hidden blink phases are spaces
+        TerminalColour fg = 0, bg = 0;  // fg does not matter for a space
+    };
+
+    // What the adapter's look depends on; an unchanged copy means an unchanged picture.
+    struct Inputs {
+        std::array<std::uint8_t, 4000> cells;
+        std::array<std::uint8_t, 768> dac;
+        std::array<std::uint8_t, 16> palette;
+        std::uint8_t cursorRow, cursorColumn, cursorStart, cursorEnd;
+        bool blinkOn;
+        friend bool operator==(const Inputs&, const Inputs&) = default;
+    };
+
+    enum class CursorShown { unknown, shown, hidden };
+
+    void moveTo(std::string& out, int row, int column);
+    void setPen(std::string& out, const Look& look);
+    bool gapMatchesPen(int row, int fromColumn, int toColumn, std::size_t& bytes) const;
+    void putGlyph(std::string& out, char32_t glyph);
+
+    ColourDepth depth_;
+    TerminalLayout layout_;
+    std::array<Look, cellCount> shadow_{};
+    Inputs last_{};
+    bool lastValid_ = false;
+    TerminalColour penFg_ = 0, penBg_ = 0;
+    bool penFgKnown_ = false, penBgKnown_ = false, penReset_ = false;
+    int cursorRow_ = -1, cursorColumn_ = -1;  // the terminal's cursor, -1 when unknown
+    CursorShown cursorShown_ = CursorShown::unknown;
+};

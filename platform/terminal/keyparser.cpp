@@ -1,0 +1,302 @@
+// The terminal input parser: one sequence at a time from the front of what was read,
+// waiting for more bytes while a sequence is unfinished and silence has not decided it.
+#include "platform/terminal/keyparser.h"
+
+#include <charconv>
+
+#include "platform/cp437.h"
+#include "platform/pckeys.h"
+
+namespace {
+
+constexpr char esc = '\x1b';
+constexpr std::string_view pasteEnd = "\x1b[201~";
+// Longer control sequences or strings are not the terminal answering: drop them.
+constexpr std::size_t longestSequence = 64;
+constexpr std::size_t longestString = 4096;
+
+bool isFinalByte(char c) { return c >= 0x40 && c <= 0x7E; }
+bool isParameterByte(char c) { return c >= 0x30 && c <= 0x3F; }
+bool isIntermediateByte(char c) { return c >= 0x20 && c <= 0x2F; }
+
+// "1;5" -> {1, 5}; an empty field is 0; sub-parameters after ':' are left out.
+std::vector<int> numbers(std::string_view params) {
+    std::vector<int> result;
+    if (params.empty()) return result;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = std::min(params.find(';', start), params.size());
+        const std::string_view field = params.substr(start, end - start);
+        int value = 0;
+        std::from_chars(field.data(), field.data() + field.size(), value);
+        result.push_back(value);
+        if (end == params.size()) return result;
+        start = end + 1;
+    }
+}
+
+// The keys xterm ends with a letter, after CSI or SS3: arrows, Home, End, F1..F4.
+std::optional<NamedKey> letterKey(char final) {
+    switch (final) {
+        case 'A': return NamedKey::up;
+        case 'B': return NamedKey::down;
+        case 'C': return NamedKey::right;
+        case 'D': return NamedKey::left;
+        case 'H': return NamedKey::home;
+        case 'F': return NamedKey::end;
+        case 'P': case 'Q': case 'R': case 'S': return static_cast<NamedKey>(static_cast<int>(NamedKey::f1) + final - 'P');
+        default: return std::nullopt;  // keypad centre, focus reports and the like
+    }
+}
+
+}  // namespace
+
+void KeyParser::addSequence(std::string_view bytes, NamedKey key) {
+    if (bytes.size() >= 2 && bytes[0] == esc) literals_.push_back({std::string(bytes), key});
+}
+
+void KeyParser::feed(std::string_view bytes, Nanos now) {
+    expire(now);  // what waited before these bytes came was followed by silence until now
+    pending_.append(bytes);
+    lastInput_ = now;
+    parse(0);
+}
+
+void KeyParser::expire(Nanos now) { parse(now - lastInput_); }
+
+std::optional<Nanos> KeyParser::decisionTime() const {
+    if (inPaste_) return lastInput_ + pasteSilence;
+    if (pending_.empty()) return std::nullopt;
+    return lastInput_ + escapeSilence;
+}
+
+void KeyParser::parse(Nanos quiet) {
+    for (;;) {
+        if (inPaste_) {
+            skipPaste(quiet >= pasteSilence);
+            if (inPaste_) return;
+        }
+        if (pending_.empty()) return;
+        const std::size_t taken = step(pending_, quiet >= escapeSilence);
+        if (taken == 0) return;
+        pending_.erase(0, taken);
+    }
+}
+
+void KeyParser::skipPaste(bool silent) {
+    const std::size_t end = pending_.find(pasteEnd);
+    if (end != std::string::npos) {
+        pending_.erase(0, end + pasteEnd.size());
+        inPaste_ = false;
+    } else if (silent) {
+        pending_.clear();
+        inPaste_ = false;
+    } else if (pending_.size() > pasteEnd.size()) {
+        pending_.erase(0, pending_.size() - (pasteEnd.size() - 1));  // the end marker may be split
+    }
+}
+
+void KeyParser::emit(NamedKey key, KeyModifiers modifiers) {
+    modifiers.alt = modifiers.alt || alt_;
+    keys_.push_back(pcKeyOf(key, modifiers));
+}
+
+void KeyParser::emitAlt(char c) { emit(altCharacterKey(static_cast<std::uint8_t>(c))); }
+
+std::size_t KeyParser::step(std::string_view s, bool silent) {
+    const auto byte = static_cast<std::uint8_t>(s[0]);
+    if (s[0] == esc) return escape(s, silent);
+    if (byte < 0x20 || byte == 0x7F) {
+        emit(controlKey(byte));
+        return 1;
+    }
+    if (byte < 0x80) {
+        emit(asciiKey(byte));
+        return 1;
+    }
+    return utf8(s, silent);
+}
+
+std::size_t KeyParser::utf8(std::string_view s, bool silent) {
+    const auto lead = static_cast<std::uint8_t>(s[0]);
+    const std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0) return 1;  // not a lead byte: dropped
+    char32_t codePoint = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i >= s.size()) return silent ? s.size() : 0;
+        const auto next = static_cast<std::uint8_t>(s[i]);
+        if ((next & 0xC0) != 0x80) return i;  // broken: drop what came so far
+        codePoint = codePoint << 6 | (next & 0x3F);
+    }
+    std::uint8_t code = 0;
+    if (unicodeToCp437(codePoint, code) && codePoint >= 0x80) emit(PcKey{code, 0});
+    return length;
+}
+
+std::size_t KeyParser::escape(std::string_view s, bool silent) {
+    for (const Literal& literal : literals_) {
+        if (s.starts_with(literal.bytes)) {
+            emit(literal.key, {});
+            return literal.bytes.size();
+        }
+        if (!silent && literal.bytes.starts_with(s)) return 0;
+    }
+    if (s.size() == 1) {
+        if (!silent) return 0;
+        emit(controlKey(0x1B));
+        return 1;
+    }
+    switch (s[1]) {
+        case '[': return controlSequence(s, silent);
+        case 'O': return singleShift(s, silent);
+        case 'P': case ']': case '_': case '^': case 'X': return controlString(s, silent);
+        case esc: {
+            // Esc before a key's sequence: rxvt's and others' Alt with that key.
+            if (s.size() == 2 && !silent) return 0;
+            if (s.size() > 2 && (s[2] == '[' || s[2] == 'O')) {
+                alt_ = true;
+                const std::size_t taken = escape(s.substr(1), silent);
+                alt_ = false;
+                return taken == 0 ? 0 : taken + 1;
+            }
+            emit(controlKey(0x1B));
+            return 1;
+        }
+        default: break;
+    }
+    if (static_cast<std::uint8_t>(s[1]) >= 0x80) return 1;  // Alt with a non-ASCII character: the character
+    emitAlt(s[1]);
+    return 2;
+}
+
+std::size_t KeyParser::controlSequence(std::string_view s, bool silent) {
+    const auto unfinished = [&]() -> std::size_t {
+        if (!silent) return 0;
+        if (s.size() == 2) {
+            emitAlt('[');
+            return 2;
+        }
+        return s.size();  // never finished: dropped
+    };
+    if (s.size() > 2 && s[2] == '[') {
+        // The Linux console's F1..F5: ESC [ [ A .. ESC [ [ E.
+        if (s.size() < 4) return unfinished();
+        if (s[3] >= 'A' && s[3] <= 'E') emit(static_cast<NamedKey>(static_cast<int>(NamedKey::f1) + s[3] - 'A'), {});
+        return 4;
+    }
+    std::size_t i = 2;
+    char marker = 0;
+    if (i < s.size() && (s[i] == '?' || s[i] == '>' || s[i] == '<' || s[i] == '=')) marker = s[i++];
+    const std::size_t paramsStart = i;
+    while (i < s.size() && isParameterByte(s[i])) ++i;
+    const std::string_view params = s.substr(paramsStart, i - paramsStart);
+    const std::size_t intermediatesStart = i;
+    while (i < s.size() && isIntermediateByte(s[i])) {
+        // rxvt ends Shift+key with '$' (ESC [ 2 $); replies with '$' carry a '?' marker.
+        if (s[i] == '$' && marker == 0 && !params.empty()) break;
+        ++i;
+    }
+    const std::string_view intermediates = s.substr(intermediatesStart, i - intermediatesStart);
+    if (i > longestSequence) return i;
+    if (i >= s.size()) return unfinished();
+    if (!isFinalByte(s[i]) && s[i] != '$') return i;  // broken off: the next byte starts anew
+    interpretControlSequence(marker, params, intermediates, s[i]);
+    return i + 1;
+}
+
+void KeyParser::interpretControlSequence(char marker, std::string_view params, std::string_view intermediates,
+                                         char final) {
+    const std::vector<int> args = numbers(params);
+    const auto arg = [&args](std::size_t i, int fallback) { return i < args.size() && args[i] != 0 ? args[i] : fallback; };
+    if (marker == '?') {
+        if (final == 'y' && intermediates == "$") {
+            replies_.push_back({TerminalReply::Kind::modeReport, arg(0, 0), arg(1, 0), {}});
+        } else if (final == 'c' && intermediates.empty()) {
+            replies_.push_back({TerminalReply::Kind::deviceAttributes, 0, 0, std::string(params)});
+        }
+        return;
+    }
+    if (marker != 0 || !intermediates.empty()) return;  // mouse reports, other replies
+    KeyModifiers modifiers;
+    switch (final) {
+        case '~': case '^': case '$': case '@': {
+            const int number = arg(0, 0);
+            if (final == '~' && number == 200) {
+                inPaste_ = true;
+                return;
+            }
+            if (final == '~') modifiers = xtermModifiers(arg(1, 1));
+            modifiers.ctrl = modifiers.ctrl || final == '^' || final == '@';  // rxvt
+            modifiers.shift = modifiers.shift || final == '$' || final == '@';
+            if (const auto key = tildeKey(number, modifiers)) emit(*key, modifiers);
+            return;
+        }
+        case 'Z': emit(PcKey{0, 15}); return;  // Shift+Tab
+        case 'a': case 'b': case 'c': case 'd': {
+            // rxvt's Shift+arrows.
+            constexpr NamedKey arrows[] = {NamedKey::up, NamedKey::down, NamedKey::right, NamedKey::left};
+            emit(arrows[final - 'a'], {.shift = true});
+            return;
+        }
+        default: break;
+    }
+    // xterm: CSI 1 ; m A. An older form puts the modifier first (CSI 5 A); a cursor
+    // position report (CSI row ; col R) is not F3, and none is asked for.
+    const int modifier = args.size() >= 2 ? arg(1, 1) : arg(0, 1);
+    if (args.size() >= 2 && arg(0, 1) != 1) return;
+    if (const auto key = letterKey(final)) emit(*key, xtermModifiers(modifier));
+}
+
+std::size_t KeyParser::singleShift(std::string_view s, bool silent) {
+    std::size_t i = 2;
+    while (i < s.size() && i < longestSequence && isParameterByte(s[i])) ++i;
+    if (i >= s.size()) {
+        if (!silent) return 0;
+        if (s.size() == 2) {
+            emitAlt('O');
+            return 2;
+        }
+        return s.size();
+    }
+    const char final = s[i];
+    if (!isFinalByte(final)) return i;
+    if (const auto key = letterKey(final)) {
+        const std::vector<int> args = numbers(s.substr(2, i - 2));  // old xterm: ESC O 2 P
+        emit(*key, xtermModifiers(args.empty() ? 1 : args.back()));
+        return i + 1;
+    }
+    switch (final) {
+        case 'a': emit(NamedKey::up, {.ctrl = true}); break;  // rxvt's Ctrl+arrows
+        case 'b': emit(NamedKey::down, {.ctrl = true}); break;
+        case 'c': emit(NamedKey::right, {.ctrl = true}); break;
+        case 'd': emit(NamedKey::left, {.ctrl = true}); break;
+        case 'M': emit(controlKey(13)); break;  // keypad Enter in application mode
+        default:
+            // The application keypad: ESC O p .. ESC O y are 0..9, then * + , - . /
+            if (final >= 'p' && final <= 'y') emit(asciiKey(static_cast<std::uint8_t>('0' + final - 'p')));
+            if (final >= 'j' && final <= 'o') emit(asciiKey(static_cast<std::uint8_t>("*+,-./"[final - 'j'])));
+            break;
+    }
+    return i + 1;
+}
+
+std::size_t KeyParser::controlString(std::string_view s, bool silent) {
+    // DCS, OSC, APC, PM and SOS: a string ended by ST (ESC \), or BEL for OSC.
+    if (s.size() == 2) {
+        if (!silent) return 0;
+        emitAlt(s[1]);  // Alt+P, Alt+] ... on their own
+        return 2;
+    }
+    std::size_t end = 2;
+    while (end < s.size() && s[end] != '\x07' && !(s[end] == esc && end + 1 < s.size() && s[end + 1] == '\\')) {
+        ++end;
+    }
+    if (end >= s.size()) return silent || s.size() > longestString ? s.size() : 0;
+    const std::string_view payload = s.substr(2, end - 2);
+    if (s[1] == 'P' && payload.size() >= 3 && payload.substr(1, 2) == "$r") {
+        replies_.push_back({TerminalReply::Kind::statusString, 0, 0,
+                            payload[0] == '1' ? std::string(payload.substr(3)) : std::string()});
+    }
+    return end + (s[end] == esc ? 2 : 1);
+}

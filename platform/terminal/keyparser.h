@@ -1,0 +1,73 @@
+// Bytes from a terminal's keyboard to the PC's keys: the escape sequences of the xterm,
+// VT220, rxvt and Linux console families (and terminfo's strings), UTF-8 text, bracketed
+// pastes, and the terminal's replies to our queries, which are never taken as keys.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/terminal/keycodes.h"
+
+// A terminal's answer to a query.
+struct TerminalReply {
+    enum class Kind { modeReport, deviceAttributes, statusString } kind;
+    int mode = 0, state = 0;  // modeReport (DECRPM): the mode and its state, 0 = unknown
+    std::string text;         // statusString (DECRQSS): what follows "1$r" or "0$r"
+    friend bool operator==(const TerminalReply&, const TerminalReply&) = default;
+};
+
+class KeyParser {
+public:
+    // An Esc followed by this much silence is the Esc key, not the start of a sequence.
+    static constexpr Nanos escapeSilence = 40 * nanosPerMilli;
+    // A paste whose end marker never comes stops being swallowed after this much silence.
+    static constexpr Nanos pasteSilence = nanosPerSecond;
+
+    // A sequence this terminal sends for a key (from terminfo), taking precedence over the
+    // built-in forms.
+    void addSequence(std::string_view bytes, NamedKey key);
+
+    // Bytes read at `now` (any clock, as long as it is the same for every call).
+    void feed(std::string_view bytes, Nanos now);
+    // Silence until `now` decides what waits unfinished (a lone Esc is the Esc key).
+    void expire(Nanos now);
+    // When silence will decide an unfinished sequence, if one waits.
+    std::optional<Nanos> decisionTime() const;
+
+    std::vector<PcKey> takeKeys() { return std::exchange(keys_, {}); }
+    std::vector<TerminalReply> takeReplies() { return std::exchange(replies_, {}); }
+
+private:
+    // Each returns the bytes it took from the front of `s`, 0 when `s` is an unfinished
+    // sequence that more bytes may complete; `silent`: none will, decide now.
+    std::size_t step(std::string_view s, bool silent);
+    std::size_t escape(std::string_view s, bool silent);
+    std::size_t controlSequence(std::string_view s, bool silent);
+    std::size_t singleShift(std::string_view s, bool silent);
+    std::size_t controlString(std::string_view s, bool silent);
+    std::size_t utf8(std::string_view s, bool silent);
+    void interpretControlSequence(char marker, std::string_view params, std::string_view intermediates,
+                                  char final);
+    void skipPaste(bool silent);
+    void parse(Nanos quiet);
+    void emit(NamedKey key, KeyModifiers modifiers);
+    void emit(PcKey key) { keys_.push_back(key); }
+    void emitAlt(char c);
+
+    struct Literal {
+        std::string bytes;
+        NamedKey key;
+    };
+    std::vector<Literal> literals_;
+    std::string pending_;
+    Nanos lastInput_ = 0;
+    bool inPaste_ = false;
+    bool alt_ = false;  // an Esc came before this key's sequence: the key comes with Alt
+    std::vector<PcKey> keys_;
+    std::vector<TerminalReply> replies_;
+};

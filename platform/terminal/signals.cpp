@@ -1,0 +1,95 @@
+// Signal relay: the handlers only write the signal's number to a self-pipe. A second
+// Ctrl+C (or other ending signal) while the first is still unanswered means the program
+// is stuck: the terminal is then given back at once and the signal takes effect.
+#include "platform/terminal/signals.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/terminal/emergency.h"
+
+namespace {
+
+int pipeRead = -1, pipeWrite = -1;
+std::atomic<int> unansweredEndings{0};
+
+bool endsProgram(int signal) { return signal == SIGINT || signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT; }
+
+void relay(int signal) {
+    const int savedErrno = errno;
+    if (endsProgram(signal) && unansweredEndings.fetch_add(1) > 0) {
+        emergencyRestore();
+        ::signal(signal, SIG_DFL);
+        raise(signal);
+    }
+    const auto byte = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t ignored = write(pipeWrite, &byte, 1);
+    errno = savedErrno;
+}
+
+}  // namespace
+
+SignalRelay::SignalRelay() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
+        pipeRead = fds[0];
+        pipeWrite = fds[1];
+    }
+    unansweredEndings = 0;
+    for (std::size_t i = 0; i < relayed.size(); ++i) {
+        sigaction(relayed[i], nullptr, &previous_[i]);
+        if (previous_[i].sa_handler == SIG_IGN) continue;  // e.g. SIGHUP under nohup
+        struct sigaction action{};
+        action.sa_handler = relay;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        installed_[i] = sigaction(relayed[i], &action, nullptr) == 0;
+    }
+    struct sigaction ignore{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &previousPipe_);
+}
+
+SignalRelay::~SignalRelay() {
+    for (std::size_t i = 0; i < relayed.size(); ++i) {
+        if (installed_[i]) sigaction(relayed[i], &previous_[i], nullptr);
+    }
+    sigaction(SIGPIPE, &previousPipe_, nullptr);
+    ::close(pipeRead);
+    ::close(pipeWrite);
+    pipeRead = pipeWrite = -1;
+}
+
+int SignalRelay::fd() const { return pipeRead; }
+
+std::vector<int> SignalRelay::take() {
+    std::vector<int> signals;
+    unsigned char buffer[64];
+    ssize_t n;
+    while ((n = read(pipeRead, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
+        for (ssize_t i = 0; i < n; ++i) {
+            if (std::find(signals.begin(), signals.end(), buffer[i]) == signals.end()) signals.push_back(buffer[i]);
+        }
+    }
+    // Any ending signal among them is answered now.
+    if (std::any_of(signals.begin(), signals.end(), endsProgram)) unansweredEndings = 0;
+    return signals;
+}
+
+void SignalRelay::stopProcess() {
+    struct sigaction stop{}, ours{};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTSTP, &stop, &ours);
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+    raise(SIGTSTP);  // the process stops here until SIGCONT
+    sigaction(SIGTSTP, &ours, nullptr);
+}

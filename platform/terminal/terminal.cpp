@@ -1,0 +1,299 @@
+// The terminal front-end's life: taking the terminal and giving it back on every way out,
+// pacing frames to the beat, reading keys, and answering Ctrl+Z, resizing and hang-ups.
+#include "platform/terminal/terminal.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <poll.h>
+
+#include "platform/keyboard.h"
+#include "platform/terminal/capabilities.h"
+#include "platform/terminal/emergency.h"
+#include "platform/terminal/encoder.h"
+#include "platform/terminal/input.h"
+#include "platform/terminal/keyparser.h"
+#include "platform/terminal/leftovertext.h"
+#include "platform/terminal/output.h"
+#include "platform/terminal/signals.h"
+#include "platform/terminal/terminfo.h"
+
+namespace {
+
+constexpr Nanos probeTimeout = 500 * nanosPerMilli;
+constexpr Nanos drainTimeout = nanosPerSecond;
+
+// Alternate screen, hidden cursor, autowrap off (the bottom-right cell must not scroll),
+// bracketed paste (a paste is swallowed whole rather than typed).
+constexpr std::string_view takeSequence = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?2004h";
+// The same undone in reverse order, the attributes reset before the normal screen returns.
+constexpr std::string_view giveBackSequence = "\x1b[?2004l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+constexpr std::string_view endSynchronized = "\x1b[?2026l";
+
+Nanos steadyNow() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+const char* environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+class TerminalFrontend : public Frontend {
+public:
+    explicit TerminalFrontend(const TerminalOptions& options);
+    ~TerminalFrontend() override;
+
+    void present(const VideoAdapter& video, std::uint64_t frame) override;
+    void waitUntil(Nanos deadline, KeyboardBuffer& keys) override;
+    void beep() override;
+    void close(const VideoAdapter& video, bool movieEnded) override;
+    bool realTime() const override { return true; }
+
+private:
+    void takeTerminal();
+    void giveBackTerminal();
+    ColourDepth probe(const TerminalOptions& options);
+    void fitToWindow();
+    void updateClock();
+    void answerSignals();
+    void suspend();
+    void readInput();
+    void checkOutput() const;
+
+    TerminalOutput output_;
+    TerminalInput input_;
+    TermInfo terminfo_;
+    SignalRelay signals_;
+    CrashGuard crashGuard_;
+    KeyParser parser_;
+    TerminalEncoder encoder_{ColourDepth::palette16};
+    RealClock clock_;
+    bool owned_ = false;
+    bool tooSmall_ = false;
+    bool synchronized_ = false;
+    std::vector<PcKey> earlyKeys_;  // typed while the terminal was being asked its features
+};
+
+TerminalFrontend::TerminalFrontend(const TerminalOptions& options)
+    : terminfo_(readTermInfo(nullptr, output_.fd())) {
+    const std::string_view term = environment("TERM");
+    if (term.empty() || term == "dumb") {
+        throw FrontendError("needs a terminal that understands escape sequences (TERM is " +
+                            std::string(term.empty() ? "not set" : term) + "); try --headless or --window");
+    }
+    for (const auto& [bytes, key] : terminfo_.keys) parser_.addSequence(bytes, key);
+    takeTerminal();
+    encoder_ = TerminalEncoder(probe(options));
+    clock_ = RealClock();  // the movie starts once the terminal is ready
+    fitToWindow();
+}
+
+TerminalFrontend::~TerminalFrontend() { giveBackTerminal(); }
+
+void TerminalFrontend::takeTerminal() {
+    input_.enterRawMode();
+    output_.send(takeSequence);
+    std::string restore = synchronized_ ? std::string(endSynchronized) : std::string();
+    restore += giveBackSequence;
+    armEmergencyRestore(output_.fd(), input_.fd(), input_.savedModes(), restore);
+    owned_ = true;
+}
+
+// The one way back, safe to run again: what is queued goes out whole (or, from a terminal
+// that takes nothing, is dropped with CAN ending a half-sent sequence), then the modes.
+void TerminalFrontend::giveBackTerminal() {
+    if (!owned_) return;
+    owned_ = false;
+    updateClock();
+    if (!disarmEmergencyRestore()) return;  // already done from a signal handler
+    std::string restore;
+    if (!output_.drain(drainTimeout)) {
+        output_.discard();
+        restore = "\x18";
+    }
+    if (synchronized_) restore += endSynchronized;
+    restore += giveBackSequence;
+    output_.send(restore);
+    output_.drain(drainTimeout);
+    input_.restoreModes();
+}
+
+// Asks whether the terminal has synchronized output and, if nothing else says so, 24-bit
+// colour; the device-attributes query that every terminal answers ends the answers.
+ColourDepth TerminalFrontend::probe(const TerminalOptions& options) {
+    ColourEvidence evidence{environment("COLORTERM"), environment("TERM"), &terminfo_, std::nullopt};
+    std::optional<ColourDepth> depth = options.colours ? options.colours : chooseColourDepth(evidence);
+    std::string queries = "\x1b[?2026$p";
+    if (!depth) queries += "\x1b[48;2;1;2;3m\x1bP$qm\x1b\\\x1b[0m";
+    queries += "\x1b[c";
+    output_.send(queries);
+
+    bool answered = false;
+    bool directColour = false;
+    const Nanos end = steadyNow() + probeTimeout;
+    while (!answered && !output_.failed()) {
+        const Nanos now = steadyNow();
+        if (now >= end) break;
+        pollfd input{input_.fd(), POLLIN, 0};
+        const timespec timeout{0, std::min<Nanos>(end - now, 999'999'999)};
+        if (ppoll(&input, 1, &timeout, nullptr) <= 0) continue;
+        std::string bytes;
+        if (input_.read(bytes) == TerminalInput::Read::hungUp) break;  // the first wait sees it again
+        parser_.feed(bytes, steadyNow());
+        for (const TerminalReply& reply : parser_.takeReplies()) {
+            switch (reply.kind) {
+                case TerminalReply::Kind::modeReport:
+                    if (reply.mode == 2026) synchronized_ = modeSupported(reply.state);
+                    break;
+                case TerminalReply::Kind::statusString: directColour = reportsDirectColour(reply.text); break;
+                case TerminalReply::Kind::deviceAttributes: answered = true; break;
+            }
+        }
+        for (const PcKey key : parser_.takeKeys()) earlyKeys_.push_back(key);
+    }
+    if (synchronized_) {
+        std::string restore(endSynchronized);
+        restore += giveBackSequence;
+        armEmergencyRestore(output_.fd(), input_.fd(), input_.savedModes(), restore);
+    }
+    if (depth) return *depth;
+    evidence.answersDirectColour = directColour;
+    return chooseColourDepth(evidence).value_or(ColourDepth::palette16);
+}
+
+// The page centred, the rest black; or, when the terminal is smaller than the page, a
+// one-line notice and the movie clock held until it fits again.
+void TerminalFrontend::fitToWindow() {
+    const TerminalOutput::Size size = output_.size().value_or(TerminalOutput::Size{VideoAdapter::rows, VideoAdapter::columns});
+    tooSmall_ = size.rows < VideoAdapter::rows || size.columns < VideoAdapter::columns;
+    if (tooSmall_) {
+        std::string notice = "needs 80x25, this terminal is " + std::to_string(size.columns) + "x" +
+                             std::to_string(size.rows);
+        notice.resize(std::min<std::size_t>(notice.size(), static_cast<std::size_t>(size.columns)));
+        output_.send("\x1b[0m\x1b[2J\x1b[H" + notice);
+        encoder_.forget();
+    } else {
+        encoder_.setLayout({(size.rows - VideoAdapter::rows) / 2, (size.columns - VideoAdapter::columns) / 2,
+                            synchronized_});
+        output_.send(encoder_.clearToBlack(size.rows, size.columns, terminfo_.backgroundErase || !terminfo_.found));
+    }
+    updateClock();
+}
+
+void TerminalFrontend::updateClock() {
+    if (owned_ && !tooSmall_) {
+        clock_.resume();
+    } else {
+        clock_.pause();
+    }
+}
+
+void TerminalFrontend::checkOutput() const {
+    if (output_.failed()) throw SignalExit{SIGHUP};  // the terminal is gone: as if hung up
+}
+
+void TerminalFrontend::present(const VideoAdapter& video, std::uint64_t frame) {
+    checkOutput();
+    if (!owned_ || tooSmall_) return;
+    if (output_.busy()) {
+        output_.flush();
+        if (output_.busy()) return;  // the terminal is behind: this frame is dropped
+    }
+    // A newer beat is already due: only the newest of a late run of frames is sent.
+    if (clock_.now() >= beatTime(frame + 1)) return;
+    const std::string bytes = encoder_.encode(video, frame);
+    if (!bytes.empty()) output_.send(bytes);
+    checkOutput();
+}
+
+void TerminalFrontend::beep() {
+    if (owned_ && !tooSmall_) output_.send("\a");
+}
+
+void TerminalFrontend::close(const VideoAdapter& video, bool movieEnded) {
+    giveBackTerminal();
+    if (!movieEnded) return;
+    // The terminal's own modes are back: they may or may not turn LF into CR LF.
+    const tcflag_t outputModes = input_.savedModes().c_oflag;
+    const bool newlineReturns = (outputModes & OPOST) != 0 && (outputModes & ONLCR) != 0;
+    output_.send(textAboveCursor(video, newlineReturns ? "\n" : "\r\n"));
+    output_.drain(drainTimeout);
+}
+
+void TerminalFrontend::answerSignals() {
+    for (const int signal : signals_.take()) {
+        switch (signal) {
+            case SIGTSTP: suspend(); break;
+            case SIGCONT:
+                // Continued after a stop that was not ours (SIGSTOP): the shell may have
+                // reset the modes; take the terminal again and draw everything.
+                if (owned_) {
+                    input_.enterRawMode();
+                    fitToWindow();
+                }
+                break;
+            case SIGWINCH: fitToWindow(); break;
+            default: throw SignalExit{signal};
+        }
+    }
+}
+
+// Ctrl+Z: the terminal back as it was, the process stopped, the movie clock held; on fg
+// the terminal taken again (in the modes the shell has now) and the page drawn anew.
+void TerminalFrontend::suspend() {
+    giveBackTerminal();
+    signals_.stopProcess();
+    input_.saveModes();
+    takeTerminal();
+    fitToWindow();
+    for (const int signal : signals_.take()) {
+        if (signal != SIGCONT && signal != SIGWINCH && signal != SIGTSTP) throw SignalExit{signal};
+    }
+}
+
+void TerminalFrontend::readInput() {
+    std::string bytes;
+    const TerminalInput::Read read = input_.read(bytes);
+    if (read == TerminalInput::Read::hungUp) throw SignalExit{SIGHUP};
+    if (read == TerminalInput::Read::bytes) parser_.feed(bytes, steadyNow());
+}
+
+void TerminalFrontend::waitUntil(Nanos deadline, KeyboardBuffer& keys) {
+    for (;;) {
+        answerSignals();
+        checkOutput();
+        parser_.expire(steadyNow());
+        parser_.takeReplies();  // late answers to the start-up queries
+        for (const PcKey key : earlyKeys_) keys.push(key);
+        earlyKeys_.clear();
+        for (const PcKey key : parser_.takeKeys()) {
+            if (!tooSmall_) keys.push(key);  // keys typed at the notice answer nothing on screen
+        }
+        const Nanos now = clock_.now();
+        if (!tooSmall_ && now >= deadline) return;
+
+        std::optional<Nanos> wait;
+        if (!tooSmall_) wait = deadline - now;
+        if (const auto decision = parser_.decisionTime()) {
+            const Nanos untilDecision = std::max<Nanos>(*decision - steadyNow(), 0);
+            wait = wait ? std::min(*wait, untilDecision) : untilDecision;
+        }
+        pollfd fds[3] = {{input_.fd(), POLLIN, 0}, {signals_.fd(), POLLIN, 0},
+                         {output_.fd(), static_cast<short>(output_.busy() ? POLLOUT : 0), 0}};
+        timespec timeout{};
+        if (wait) timeout = {static_cast<time_t>(*wait / nanosPerSecond), static_cast<long>(*wait % nanosPerSecond)};
+        if (ppoll(fds, 3, wait ? &timeout : nullptr, nullptr) <= 0) continue;
+        if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) readInput();
+        if ((fds[2].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) output_.flush();
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Frontend> openTerminal(const TerminalOptions& options) {
+    return std::make_unique<TerminalFrontend>(options);
+}

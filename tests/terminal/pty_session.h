@@ -1,0 +1,70 @@
+// A program run under a pseudo-terminal of a chosen size: its output kept and fed to a
+// libvterm screen that answers the program's queries back through the pty.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include "tests/terminal/vterm_model.h"
+
+class PtySession {
+public:
+    struct Options {
+        int rows = 25, columns = 80;
+        std::vector<std::string> environment;  // NAME=value, added to a clean base
+        bool stdoutToFile = false;             // stdout redirected to a file, not the pty
+        // Rewrites the terminal's answers before the program gets them.
+        std::function<std::string(std::string_view)> rewriteReplies;
+    };
+
+    PtySession(const std::vector<std::string>& argv, Options options);
+    ~PtySession();
+    PtySession(const PtySession&) = delete;
+    PtySession& operator=(const PtySession&) = delete;
+
+    void send(std::string_view bytes);
+    void signal(int signal);
+    void resize(int rows, int columns);
+    void closeMaster();
+
+    // Reads the program's output until `done` holds or `timeout` passes; false on timeout.
+    bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Reads output until the program ends; its wait status, or empty on timeout.
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Reads output until the program is stopped (Ctrl+Z); false on timeout.
+    bool waitForStop(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+    const std::string& output() const { return output_; }
+    std::string stdoutFile() const;  // with stdoutToFile
+    std::string stderrText() const;
+    const VTermModel& screen() const { return screen_; }
+    // The pty's modes now (as `stty -g` would print them) and before the program started.
+    std::string modes() const;
+    const std::string& modesAtStart() const { return modesAtStart_; }
+    termios termiosNow() const;
+
+private:
+    void pump(std::chrono::milliseconds timeout);
+
+    Options options_;
+    int master_ = -1;
+    int slave_ = -1;  // kept open so that the pty's modes can be read after the program ends
+    pid_t child_ = -1;    // the stand-in shell, which ends as the program does
+    pid_t program_ = -1;  // the program, its foreground job
+    int statusPipe_ = -1; // the program's pid, then its stops
+    bool reaped_ = false;
+    std::string directory_;
+    std::string output_;
+    std::string modesAtStart_;
+    VTermModel screen_;
+};
+
+// The modes as `stty -g` prints them: flags and control characters in hexadecimal.
+std::string sttyForm(const termios& modes);

@@ -1,0 +1,300 @@
+// The terminal front-end as a user meets it: a driver program under a pseudo-terminal,
+// its output read by libvterm; every way out gives the terminal back as it was.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+#include <sys/wait.h>
+
+#include "platform/cp437.h"
+#include "tests/terminal/pty_session.h"
+#include "tests/terminal/test_pattern.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::string_view giveBack = "\x1b[?2004l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+
+PtySession::Options terminalOptions(std::vector<std::string> environment = {}, int rows = 25, int columns = 80) {
+    PtySession::Options options;
+    options.rows = rows;
+    options.columns = columns;
+    options.environment = {"TERM=xterm-256color", "COLORTERM=truecolor"};
+    for (std::string& variable : environment) {
+        const std::string name = variable.substr(0, variable.find('=') + 1);
+        std::erase_if(options.environment, [&](const std::string& v) { return v.starts_with(name); });
+        options.environment.push_back(std::move(variable));
+    }
+    return options;
+}
+
+std::vector<std::string> driver(const std::string& scene = "show") { return {TERMINAL_DRIVER, scene}; }
+
+// The pattern is up once its last cell is, at the page's place.
+bool patternShown(const PtySession& session, int top = 0, int left = 0) {
+    return session.screen().cell(top + 24, left + 79).glyph == cp437ToUnicode(1999 & 0xFF);
+}
+
+void expectPattern(const PtySession& session, const VideoAdapter& video, int top = 0, int left = 0) {
+    int wrong = 0;
+    for (int row = 0; row < 25; ++row) {
+        for (int column = 0; column < 80; ++column) {
+            if (row == blinkRow && column == blinkColumn) continue;  // its phase depends on the time
+            const ExpectedCell want = expectedCell(video, row, column, true);
+            const VTermModel::Cell got = session.screen().cell(top + row, left + column);
+            if (got.glyph != want.glyph || got.bg != want.bg || (want.glyph != U' ' && got.fg != want.fg)) ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "cells that differ from the adapter's";
+}
+
+std::string describe(int status) {
+    if (WIFEXITED(status)) return "exit " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) return std::string("signal ") + strsignal(WTERMSIG(status));
+    return "status " + std::to_string(status);
+}
+
+TEST(TerminalFrontend, DrawsTheAdaptersPage) {
+    PtySession session(driver(), terminalOptions());
+    ASSERT_TRUE(session.waitFor([&] { return patternShown(session); }));
+    VideoAdapter video;
+    drawTestPattern(video);
+    expectPattern(session, video);
+    EXPECT_TRUE(session.screen().altScreen());
+    EXPECT_EQ(session.screen().scrolledLines(), 0);
+    // The adapter's cursor, shown at its cell.
+    EXPECT_TRUE(session.screen().cursorVisible());
+    EXPECT_EQ(session.screen().cursorRow(), 12);
+    EXPECT_EQ(session.screen().cursorColumn(), 40);
+
+    // A faded palette.
+    session.send("f");
+    fadeToHalf(video);
+    const Rgb fadedBlue = video.colour(1);
+    ASSERT_TRUE(session.waitFor([&] {
+        const VTermModel::Cell c = session.screen().cell(24, 79);
+        return c.fg == fadedBlue;
+    }));
+    expectPattern(session, video);
+
+    // Both blink phases of the bit-7 cell show in time, its background in 8 colours.
+    const Rgb fadedRed = video.colour(4);
+    for (const char32_t glyph : {U' ', U'B', U' '}) {
+        EXPECT_TRUE(session.waitFor([&] { return session.screen().cell(blinkRow, blinkColumn).glyph == glyph; }))
+            << "blink phase " << static_cast<int>(glyph);
+        EXPECT_EQ(session.screen().cell(blinkRow, blinkColumn).bg, fadedRed);
+    }
+    session.send("q");
+    const auto status = session.waitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(describe(*status), "exit 0");
+}
+
+TEST(TerminalFrontend, CentresThePageInALargerTerminal) {
+    PtySession session(driver(), terminalOptions({}, 30, 100));
+    ASSERT_TRUE(session.waitFor([&] { return patternShown(session, 2, 10); }));
+    VideoAdapter video;
+    drawTestPattern(video);
+    expectPattern(session, video, 2, 10);
+    for (const auto& [row, column] : {std::pair{0, 0}, {1, 99}, {29, 50}, {15, 5}, {15, 95}}) {
+        EXPECT_EQ(session.screen().cell(row, column).bg, (Rgb{0, 0, 0})) << row << "," << column;
+        EXPECT_EQ(session.screen().cell(row, column).glyph, U' ');
+    }
+    EXPECT_EQ(session.screen().cursorRow(), 14);
+    EXPECT_EQ(session.screen().cursorColumn(), 50);
+}
+
+TEST(TerminalFrontend, ChoosesTheColourDepthTheTerminalHas) {
+    struct Case {
+        std::vector<std::string> environment;
+        bool indexed;
+        int blueIndex;  // PC blue as the palette colour chosen for it
+    };
+    const Case cases[] = {
+        {{"TERM=xterm-256color", "COLORTERM="}, false, 0},  // libvterm answers the 24-bit query
+        {{"TERMINAL_DRIVER_COLOURS=256"}, true, 19},
+        {{"TERMINAL_DRIVER_COLOURS=16"}, true, 4},
+    };
+    for (const Case& c : cases) {
+        PtySession session(driver(), terminalOptions(c.environment));
+        ASSERT_TRUE(session.waitFor([&] { return patternShown(session); }));
+        const VTermModel::Cell blueOnRed = session.screen().cell(24, 79);  // attribute 41h
+        EXPECT_EQ(blueOnRed.fgIndexed, c.indexed);
+        if (c.indexed) {
+            EXPECT_EQ(blueOnRed.fgIndex, c.blueIndex);
+        } else {
+            EXPECT_EQ(blueOnRed.fg, (Rgb{0, 0, 170}));
+        }
+        session.send("q");
+        EXPECT_TRUE(session.waitForExit());
+    }
+}
+
+TEST(TerminalFrontend, UsesSynchronizedOutputOnlyWhereTheTerminalHasIt) {
+    for (const bool supported : {false, true}) {
+        PtySession::Options options = terminalOptions();
+        if (supported) {
+            // libvterm does not know mode 2026; this terminal claims to.
+            options.rewriteReplies = [](std::string_view reply) {
+                std::string text(reply);
+                const std::size_t at = text.find("\x1b[?2026;0$y");
+                if (at != std::string::npos) text.replace(at, 11, "\x1b[?2026;2$y");
+                return text;
+            };
+        }
+        PtySession session(driver(), options);
+        ASSERT_TRUE(session.waitFor([&] { return patternShown(session); }));
+        EXPECT_EQ(session.output().find("\x1b[?2026h") != std::string::npos, supported);
+        session.send("q");
+        EXPECT_TRUE(session.waitForExit());
+        if (supported) {
+            EXPECT_NE(session.output().find(std::string("\x1b[?2026l") + std::string(giveBack)), std::string::npos);
+        }
+    }
+}
+
+TEST(TerminalFrontend, ReadsKeysAndNeverTheTerminalsReplies) {
+    PtySession::Options options = terminalOptions();
+    char logPath[] = "/tmp/terminal_keys_XXXXXX";
+    const int fd = mkstemp(logPath);
+    close(fd);
+    options.environment.push_back(std::string("TERMINAL_DRIVER_KEYLOG=") + logPath);
+    PtySession session(driver(), options);
+    ASSERT_TRUE(session.waitFor([&] { return patternShown(session); }));
+    session.send("\x1b[A");
+    session.send("\x1b[1;5D");
+    session.send("\x1bn");
+    session.send("\x1b[200~pasted\x1b[201~");
+    session.send("\xc3\xa9");
+    session.send("q");
+    const auto status = session.waitForExit();
+    ASSERT_TRUE(status);
+    std::ifstream log(logPath);
+    std::stringstream codes;
+    codes << log.rdbuf();
+    std::remove(logPath);
+    EXPECT_EQ(codes.str(), "0\n72\n0\n115\n0\n49\n130\n113\n");
+    // No key was echoed onto the screen's text.
+    EXPECT_EQ(session.output().find("pasted"), std::string::npos);
+}
+
+// Every way out: the pty's modes as they were, the restoring sequences last (before the
+// closing line of a normal end), and the exit status telling how it ended.
+TEST(TerminalFrontend, GivesTheTerminalBackOnEveryWayOut) {
+    struct Way {
+        const char* what;
+        std::function<void(PtySession&)> trigger;
+        std::vector<std::string> environment;
+        std::string status;
+        std::string after;  // what follows the restoring sequences
+    };
+    const auto key = [](std::string bytes) { return [bytes](PtySession& s) { s.send(bytes); }; };
+    const auto signal = [](int sig) { return [sig](PtySession& s) { s.signal(sig); }; };
+    const Way ways[] = {
+        {"the movie's end", key("q"), {}, "exit 0", "The end, as promised.\r\n"},
+        {"Esc", key("\x1b"), {}, "exit 0", ""},
+        {"Ctrl+C", key("\x03"), {}, "signal Interrupt", ""},
+        {"Ctrl+\\", key("\x1c"), {}, "signal Quit", ""},
+        {"SIGTERM", signal(SIGTERM), {}, "signal Terminated", ""},
+        {"SIGHUP", signal(SIGHUP), {}, "signal Hangup", ""},
+        {"SIGQUIT", signal(SIGQUIT), {}, "signal Quit", ""},
+        {"SIGINT", signal(SIGINT), {}, "signal Interrupt", ""},
+        {"a crash", key("c"), {"TERMINAL_DRIVER_CRASH=segv"}, "signal Segmentation fault", ""},
+        {"an abort", key("c"), {"TERMINAL_DRIVER_CRASH=abort"}, "signal Aborted", ""},
+        {"an exception", key("c"), {"TERMINAL_DRIVER_CRASH=throw"}, "signal Aborted", ""},
+        {"exit() from elsewhere", key("c"), {"TERMINAL_DRIVER_CRASH=exit"}, "exit 4", ""},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        PtySession session(driver(), terminalOptions(way.environment));
+        ASSERT_TRUE(session.waitFor([&] { return patternShown(session); }));
+        EXPECT_NE(session.modes(), session.modesAtStart()) << "raw mode while running";
+        way.trigger(session);
+        const auto status = session.waitForExit();
+        ASSERT_TRUE(status) << "still running";
+        EXPECT_EQ(describe(*status), way.status);
+        EXPECT_EQ(session.modes(), session.modesAtStart());
+        EXPECT_TRUE(session.output().ends_with(std::string(giveBack) + way.after))
+            << "ends with: " << testing::PrintToString(session.output().substr(session.output().size() - 60));
+        EXPECT_FALSE(session.screen().altScreen());
+    }
+}
+
+TEST(TerminalFrontend, EndsWhenTheTerminalHangsUp) {
+    PtySession session(driver(), terminalOptions());
+    ASSERT_TRUE(session.waitFor([&] { return patternShown(session); }));
+    session.closeMaster();
+    const auto status = session.waitForExit(2s);
+    ASSERT_TRUE(status) << "still running after the hang-up";
+    EXPECT_EQ(describe(*status), "signal Hangup");
+}
+
+TEST(TerminalFrontend, RefusesAStdoutThatIsNotATerminal) {
+    PtySession::Options options = terminalOptions();
+    options.stdoutToFile = true;
+    PtySession session(driver(), options);
+    const auto status = session.waitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(describe(*status), "exit 2");
+    EXPECT_EQ(session.stdoutFile().find('\x1b'), std::string::npos);
+    EXPECT_EQ(session.output().find('\x1b'), std::string::npos);
+    EXPECT_NE(session.stderrText().find("needs a terminal"), std::string::npos) << session.stderrText();
+    EXPECT_EQ(session.modes(), session.modesAtStart());
+}
+
+TEST(TerminalFrontend, RefusesATerminalWithoutEscapeSequences) {
+    PtySession::Options options = terminalOptions({"TERM=dumb"});
+    PtySession session(driver(), options);
+    const auto status = session.waitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(describe(*status), "exit 2");
+    EXPECT_EQ(session.output().find('\x1b'), std::string::npos);
+    EXPECT_EQ(session.modes(), session.modesAtStart());
+}
+
+TEST(TerminalFrontend, StopsOnCtrlZAndTakesTheTerminalAgainOnContinue) {
+    PtySession session(driver(), terminalOptions());
+    ASSERT_TRUE(session.waitFor([&] { return patternShown(session); }));
+    const std::string rawModes = session.modes();
+    session.send("\x1a");
+    ASSERT_TRUE(session.waitForStop());
+    EXPECT_EQ(session.modes(), session.modesAtStart());
+    EXPECT_TRUE(session.output().ends_with(giveBack));
+    EXPECT_FALSE(session.screen().altScreen());
+
+    const std::size_t before = session.output().size();
+    session.signal(SIGCONT);
+    ASSERT_TRUE(session.waitFor([&] { return session.screen().altScreen() && patternShown(session); }));
+    EXPECT_GT(session.output().size(), before + 4000) << "the whole page drawn again";
+    EXPECT_EQ(session.modes(), rawModes);
+    session.send("q");
+    const auto status = session.waitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(describe(*status), "exit 0");
+    EXPECT_EQ(session.modes(), session.modesAtStart());
+}
+
+TEST(TerminalFrontend, AsksForRoomWhenTheTerminalIsTooSmall) {
+    PtySession session(driver(), terminalOptions({}, 20, 60));
+    const auto noticeShown = [&](const char* text) {
+        return session.waitFor([&] { return session.screen().rowText(0).starts_with(text); });
+    };
+    EXPECT_TRUE(noticeShown("needs 80x25, this terminal is 60x20"));
+    session.resize(30, 100);
+    ASSERT_TRUE(session.waitFor([&] { return patternShown(session, 2, 10); }));
+    VideoAdapter video;
+    drawTestPattern(video);
+    expectPattern(session, video, 2, 10);
+    session.resize(24, 80);
+    EXPECT_TRUE(noticeShown("needs 80x25, this terminal is 80x24"));
+    session.resize(25, 80);
+    ASSERT_TRUE(session.waitFor([&] { return patternShown(session); }));
+    expectPattern(session, video);
+    session.send("q");
+    EXPECT_TRUE(session.waitForExit());
+}
+
+}  // namespace

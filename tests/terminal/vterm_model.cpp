@@ -1,0 +1,86 @@
+// libvterm behind a small interface for the terminal tests.
+#include "tests/terminal/vterm_model.h"
+
+#include "platform/cp437.h"
+
+VTermModel::VTermModel(int rows, int columns) : rows_(rows), columns_(columns) {
+    vt_ = vterm_new(rows, columns);
+    vterm_set_utf8(vt_, 1);
+    vterm_output_set_callback(vt_, output, this);
+    screen_ = vterm_obtain_screen(vt_);
+    callbacks_.settermprop = setTermProp;
+    callbacks_.sb_pushline = pushLine;
+    vterm_screen_set_callbacks(screen_, &callbacks_, this);
+    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_reset(screen_, 1);
+}
+
+VTermModel::~VTermModel() { vterm_free(vt_); }
+
+void VTermModel::feed(std::string_view bytes) {
+    if (!bytes.empty()) vterm_input_write(vt_, bytes.data(), bytes.size());
+}
+
+void VTermModel::resize(int rows, int columns) {
+    rows_ = rows;
+    columns_ = columns;
+    vterm_set_size(vt_, rows, columns);
+}
+
+int VTermModel::setTermProp(VTermProp prop, VTermValue* value, void* self) {
+    auto* model = static_cast<VTermModel*>(self);
+    if (prop == VTERM_PROP_CURSORVISIBLE) model->cursorVisible_ = value->boolean != 0;
+    if (prop == VTERM_PROP_ALTSCREEN) model->altScreen_ = value->boolean != 0;
+    return 1;
+}
+
+int VTermModel::pushLine(int /*columns*/, const VTermScreenCell* /*cells*/, void* self) {
+    ++static_cast<VTermModel*>(self)->scrolledLines_;
+    return 1;
+}
+
+void VTermModel::output(const char* bytes, size_t length, void* self) {
+    auto* model = static_cast<VTermModel*>(self);
+    if (model->reply_) model->reply_(std::string_view(bytes, length));
+}
+
+VTermModel::Cell VTermModel::cell(int row, int column) const {
+    VTermScreenCell c{};
+    vterm_screen_get_cell(screen_, VTermPos{row, column}, &c);
+    Cell result{};
+    result.glyph = c.chars[0] == 0 ? U' ' : static_cast<char32_t>(c.chars[0]);
+    result.fgDefault = VTERM_COLOR_IS_DEFAULT_FG(&c.fg);
+    result.bgDefault = VTERM_COLOR_IS_DEFAULT_BG(&c.bg);
+    result.fgIndexed = VTERM_COLOR_IS_INDEXED(&c.fg);
+    result.bgIndexed = VTERM_COLOR_IS_INDEXED(&c.bg);
+    if (result.fgIndexed) result.fgIndex = c.fg.indexed.idx;
+    if (result.bgIndexed) result.bgIndex = c.bg.indexed.idx;
+    if (VTERM_COLOR_IS_RGB(&c.fg)) result.fg = {c.fg.rgb.red, c.fg.rgb.green, c.fg.rgb.blue};
+    if (VTERM_COLOR_IS_RGB(&c.bg)) result.bg = {c.bg.rgb.red, c.bg.rgb.green, c.bg.rgb.blue};
+    return result;
+}
+
+std::string VTermModel::rowText(int row) const {
+    std::string text;
+    for (int column = 0; column < columns_; ++column) appendUtf8(text, cell(row, column).glyph);
+    return text;
+}
+
+int VTermModel::cursorRow() const {
+    VTermPos pos;
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return pos.row;
+}
+
+int VTermModel::cursorColumn() const {
+    VTermPos pos;
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return pos.col;
+}
+
+ExpectedCell expectedCell(const VideoAdapter& video, int row, int column, bool blinkOn) {
+    const int at = 2 * (row * VideoAdapter::columns + column);
+    const std::uint8_t code = video.cells[at], attribute = video.cells[at + 1];
+    const bool blank = code == 0 || code == 0xFF || ((attribute & 0x80) != 0 && !blinkOn);
+    return {blank ? U' ' : cp437ToUnicode(code), video.colour(attribute & 15), video.colour((attribute >> 4) & 7)};
+}

@@ -1,0 +1,62 @@
+// A terminal for the tests: libvterm's screen fed with what a program sends, answering
+// its queries as a terminal would, and read back cell by cell.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <vterm.h>
+
+#include "platform/adapter.h"
+
+class VTermModel {
+public:
+    VTermModel(int rows, int columns);
+    ~VTermModel();
+    VTermModel(const VTermModel&) = delete;
+    VTermModel& operator=(const VTermModel&) = delete;
+
+    void feed(std::string_view bytes);
+    void resize(int rows, int columns);
+    // Where the terminal's answers to queries go (a pty's master side).
+    void onReply(std::function<void(std::string_view)> reply) { reply_ = std::move(reply); }
+
+    struct Cell {
+        char32_t glyph;     // U' ' for an empty cell
+        bool fgIndexed, bgIndexed;
+        int fgIndex, bgIndex;  // the palette index of an indexed colour
+        Rgb fg, bg;         // the colour of a 24-bit colour
+        bool fgDefault, bgDefault;
+    };
+    Cell cell(int row, int column) const;
+    std::string rowText(int row) const;  // UTF-8, trailing blanks kept
+
+    int cursorRow() const;
+    int cursorColumn() const;
+    bool cursorVisible() const { return cursorVisible_; }
+    bool altScreen() const { return altScreen_; }
+    int rows() const { return rows_; }
+    int columns() const { return columns_; }
+    int scrolledLines() const { return scrolledLines_; }
+
+private:
+    static int setTermProp(VTermProp prop, VTermValue* value, void* self);
+    static int pushLine(int columns, const VTermScreenCell* cells, void* self);
+    static void output(const char* bytes, size_t length, void* self);
+
+    VTerm* vt_;
+    VTermScreen* screen_;
+    VTermScreenCallbacks callbacks_{};
+    std::function<void(std::string_view)> reply_;
+    int rows_, columns_;
+    bool cursorVisible_ = true, altScreen_ = false;
+    int scrolledLines_ = 0;
+};
+
+// What a cell of the adapter looks like, to compare with a terminal's cell.
+struct ExpectedCell {
+    char32_t glyph;
+    Rgb fg, bg;
+};
+ExpectedCell expectedCell(const VideoAdapter& video, int row, int column, bool blinkOn);
