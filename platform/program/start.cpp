@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <optional>
 
@@ -10,6 +11,7 @@
 #include "platform/headless.h"
 #include "platform/machine.h"
 #include "platform/program/options.h"
+#include "platform/record/asciicast.h"
 #include "platform/snapshot.h"
 #include "platform/trace.h"
 
@@ -30,6 +32,7 @@ private:
     std::unique_ptr<Frontend> frontend_;
     std::optional<TraceWriter> trace_;
     std::optional<SnapshotTaker> snapshots_;
+    std::optional<AsciicastRecorder> recording_;
     std::unique_ptr<Machine> machine_;
 };
 
@@ -50,10 +53,16 @@ Session::Session(const ProgramInfo& program, const ProgramOptions& options) : pr
     settings.programEnd = this;
     if (options.trace) trace_.emplace(*options.trace);
     if (!options.snapshots.empty()) snapshots_.emplace(options.snapshots, std::max(options.scale, 1));
+    if (options.record) {
+        AsciicastRecorder::Header header{program.title, std::nullopt};
+        if (options.display != ProgramOptions::Display::headless) header.timestamp = std::time(nullptr);
+        recording_.emplace(*options.record, header);
+    }
     frontend_ = openFrontend(options);
     machine_ = std::make_unique<Machine>(*frontend_, std::move(settings));
     if (trace_) machine_->addObserver(*trace_);
     if (snapshots_) machine_->addObserver(*snapshots_);
+    if (recording_) machine_->addObserver(*recording_);
     setCurrentMachine(machine_.get());
 }
 
@@ -67,11 +76,15 @@ std::unique_ptr<Frontend> Session::openFrontend(const ProgramOptions& options) {
 }
 
 void Session::finishOutputs(MachineExit& exit) {
-    try {
-        if (trace_) trace_->finish();
-    } catch (const OutputError& error) {
-        if (exit.code == 0 || exit.code == 3) exit = {1, error.what()};
-    }
+    const auto commit = [&exit](auto& output) {
+        try {
+            if (output) output->finish();
+        } catch (const OutputError& error) {
+            if (exit.code == 0 || exit.code == 3) exit = {1, error.what()};
+        }
+    };
+    commit(trace_);
+    commit(recording_);
     if (snapshots_) {
         for (const SnapshotRequest& missed : snapshots_->missed()) {
             std::fprintf(stderr, "%s: no snapshot %s: the run ended at %.3f s\n", program_.name,

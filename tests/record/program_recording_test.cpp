@@ -1,0 +1,159 @@
+// Recordings of whole program runs: the header, events a strict reader and a terminal
+// accept, the final page, the same bytes for the same keys, complete files however the
+// run ends, failed destinations, and a real player.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/clock.h"
+#include "tests/record/cast_file.h"
+#include "tests/record/driver_screen.h"
+#include "tests/record/page_differences.h"
+#include "tests/support/run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string driver = "tests/record/record_driver";
+
+class ProgramRecording : public testing::Test {
+protected:
+    void SetUp() override { fs::create_directories(dir_); }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string file(const std::string& name) const { return (dir_ / name).string(); }
+
+    const fs::path dir_ = fs::temp_directory_path() / ("recording-" + std::to_string(getpid()));
+};
+
+// The page a .bin snapshot holds, in the colours a mode set leaves.
+VideoAdapter pageOf(const std::string& bin) {
+    VideoAdapter video;
+    EXPECT_EQ(bin.size(), video.cells.size());
+    std::copy_n(bin.begin(), std::min(bin.size(), video.cells.size()), video.cells.begin());
+    return video;
+}
+
+void expectHeadlessHeader(const JsonValue& header) {
+    const auto number = [&header](const char* key) {
+        const JsonValue* value = header.find(key);
+        return value != nullptr && value->kind == JsonValue::Kind::number ? value->number : -1;
+    };
+    EXPECT_EQ(number("version"), 2);
+    EXPECT_EQ(number("width"), 80);
+    EXPECT_EQ(number("height"), 25);
+    EXPECT_EQ(header.find("timestamp"), nullptr) << "a headless file must not depend on the wall clock";
+    ASSERT_NE(header.find("title"), nullptr);
+    EXPECT_EQ(header.find("title")->text, driverTitle);
+    const JsonValue* env = header.find("env");
+    ASSERT_NE(env, nullptr);
+    ASSERT_NE(env->find("TERM"), nullptr);
+    EXPECT_EQ(env->find("TERM")->text, "xterm-256color");
+    const JsonValue* theme = header.find("theme");
+    ASSERT_NE(theme, nullptr);
+    ASSERT_NE(theme->find("palette"), nullptr);
+    EXPECT_EQ(theme->find("fg")->text, "#aaaaaa");
+    EXPECT_EQ(theme->find("bg")->text, "#000000");
+    EXPECT_EQ(theme->find("palette")->text,
+              "#000000:#aa0000:#00aa00:#aa5500:#0000aa:#aa00aa:#00aaaa:#aaaaaa:"
+              "#555555:#ff5555:#55ff55:#ffff55:#5555ff:#ff55ff:#55ffff:#ffffff");
+}
+
+// Output events in time order, at beat times (the last may be the exit's), drawing only
+// the page: nothing of a terminal session around it.
+void expectPageEvents(const Cast& cast) {
+    ASSERT_FALSE(cast.events.empty());
+    EXPECT_EQ(cast.events.front().time, 0);
+    for (std::size_t i = 0; i < cast.events.size(); ++i) {
+        const CastEvent& event = cast.events[i];
+        EXPECT_EQ(event.code, "o");
+        if (i > 0) {
+            EXPECT_GE(event.time, cast.events[i - 1].time);
+        }
+        if (i + 1 < cast.events.size()) {
+            const auto beat = static_cast<std::uint64_t>(std::llround(event.time * 70.086));
+            EXPECT_NEAR(event.time, toSeconds(beatTime(beat)), 1e-6) << "event " << i;
+        }
+        for (const std::string_view session : {"\x1b[?1049", "\x1b[?2026", "\x1b[?7", "\x1b[?2004", "$p", "\x1b[c",
+                                               "\x1b[>", "\x1b]", "\x1bP"}) {
+            EXPECT_EQ(event.data.find(session), std::string::npos) << "event " << i << " sends " << session.substr(1);
+        }
+    }
+}
+
+TEST_F(ProgramRecording, AHeadlessRunReplaysToItsFinalSnapshot) {
+    // Any key ends the driver normally; Esc takes its other way out.
+    for (const char* keys : {"x", "Esc"}) {
+        SCOPED_TRACE(keys);
+        const ProgramRun run = runProgram(
+            driver, {"--headless", "--keys", keys, "--record", file("run.cast"), "--snapshot", "end=" + file("end.bin")});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const Cast cast = parseCast(readFile(file("run.cast")));
+        expectHeadlessHeader(cast.header);
+        expectPageEvents(cast);
+        VTermModel terminal(25, 80);
+        replay(cast, terminal);
+        EXPECT_EQ(pageDifferences(terminal, pageOf(readFile(file("end.bin"))), 0), "");
+        EXPECT_TRUE(terminal.cursorVisible());
+        EXPECT_EQ(terminal.cursorRow(), driverCursorRow);
+        EXPECT_EQ(terminal.cursorColumn(), driverCursorColumn);
+        EXPECT_EQ(terminal.scrolledLines(), 0);
+    }
+}
+
+TEST_F(ProgramRecording, TheSameKeysGiveTheSameBytes) {
+    std::string first;
+    for (const char* name : {"a.cast", "b.cast"}) {
+        const ProgramRun run = runProgram(driver, {"--headless", "--keys", "x", "--record", file(name)});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        if (first.empty()) first = readFile(file(name));
+    }
+    EXPECT_FALSE(first.empty());
+    EXPECT_TRUE(readFile(file("b.cast")) == first);
+}
+
+TEST_F(ProgramRecording, ARunStoppedByItsTimeLimitLeavesACompleteFile) {
+    const double limit = driverFirstKeyWait / 2;
+    const ProgramRun run = runProgram(
+        driver, {"--headless", "--max-seconds", std::to_string(limit), "--record", file("stopped.cast")});
+    ASSERT_EQ(run.exitCode, 3) << run.err;
+    const Cast cast = parseCast(readFile(file("stopped.cast")));
+    expectPageEvents(cast);
+    EXPECT_LE(cast.events.back().time, limit);
+    EXPECT_TRUE(fs::is_directory(dir_));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "a partial file is left";
+}
+
+TEST_F(ProgramRecording, AnUnwritableDestinationExitsOneAndLeavesNoFile) {
+    fs::create_directories(file("taken"));
+    // A missing folder fails at the start; a folder in the file's place only at the end.
+    for (const std::string& target : {file("missing/run.cast"), file("taken")}) {
+        SCOPED_TRACE(target);
+        const ProgramRun run = runProgram(driver, {"--headless", "--keys", "x", "--record", target});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_FALSE(fs::is_regular_file(target));
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "a partial file is left";
+    }
+}
+
+TEST_F(ProgramRecording, AsciinemaPlaysTheRecording) {
+    if (std::system("command -v asciinema >/dev/null && command -v script >/dev/null") != 0) {
+        GTEST_SKIP() << "asciinema or script is not installed";
+    }
+    const ProgramRun run = runProgram(driver, {"--headless", "--keys", "x", "--record", file("play.cast")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // The player wants a terminal for its keys; script gives it one.
+    const std::string command = "timeout 60 script -qec 'asciinema play -i 0.05 " + file("play.cast") +
+                                "' /dev/null </dev/null >" + file("played") + " 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << readFile(file("played"));
+    const Cast cast = parseCast(readFile(file("play.cast")));
+    EXPECT_NE(readFile(file("played")).find(cast.events.back().data), std::string::npos);
+}
+
+}  // namespace
