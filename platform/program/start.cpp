@@ -13,6 +13,8 @@
 #include "platform/program/options.h"
 #include "platform/record/asciicast.h"
 #include "platform/snapshot.h"
+#include "platform/terminal/terminal.h"
+#include "platform/window/window.h"
 #include "platform/trace.h"
 
 namespace {
@@ -69,10 +71,17 @@ Session::Session(const ProgramInfo& program, const ProgramOptions& options) : pr
 std::unique_ptr<Frontend> Session::openFrontend(const ProgramOptions& options) {
     switch (options.display) {
         case ProgramOptions::Display::headless: return std::make_unique<HeadlessFrontend>();
-        case ProgramOptions::Display::terminal:
-        case ProgramOptions::Display::window: break;
+        case ProgramOptions::Display::window: return openWindow({program_.title, options.scale});
+        case ProgramOptions::Display::terminal: break;
     }
-    throw FrontendError("this build plays headless only (--headless)");
+    TerminalOptions terminal;
+    switch (options.colours) {
+        case ProgramOptions::Colours::automatic: break;
+        case ProgramOptions::Colours::truecolour: terminal.colours = ColourDepth::truecolour; break;
+        case ProgramOptions::Colours::palette256: terminal.colours = ColourDepth::palette256; break;
+        case ProgramOptions::Colours::palette16: terminal.colours = ColourDepth::palette16; break;
+    }
+    return openTerminal(terminal);
 }
 
 void Session::finishOutputs(MachineExit& exit) {
