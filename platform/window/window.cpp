@@ -43,7 +43,7 @@ struct SdlVideo {
         }
         return drivers;
     }
-    ~SdlVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    ~SdlVideo() { SDL_Quit(); }
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;
 
@@ -95,6 +95,7 @@ private:
     RgbImage image_;
     std::optional<RasterState> shown_;
     bool dropText_ = false;
+    bool droppedLast_ = false;
 };
 
 SdlWindow::SdlWindow(const WindowOptions& options) {
@@ -111,9 +112,15 @@ SdlWindow::SdlWindow(const WindowOptions& options) {
 }
 
 void SdlWindow::present(const VideoAdapter& video, std::uint64_t frame) {
-    // Behind by a whole beat: this picture is already out of date. The next beat shows
-    // whatever changed, since it is compared with what the window last showed.
-    if (clock_.now() >= beatTime(frame + 1)) return;
+    // Behind by a whole beat, this picture is already out of date: the next beat shows
+    // whatever changed, since it is compared with what the window last showed. Never two
+    // in a row, so that a machine that stays behind still shows every other beat.
+    const bool late = clock_.now() >= beatTime(frame + 1);
+    if (late && !droppedLast_) {
+        droppedLast_ = true;
+        return;
+    }
+    droppedLast_ = false;
     RasterState state = rasterState(video, frame);
     if (shown_ && *shown_ == state) return;
     rasterize(state, image_);

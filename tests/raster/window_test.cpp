@@ -184,10 +184,22 @@ TEST_F(WindowOnX, ScreenshotAfterTypedKeysEqualsTheRasterOfThatBeat) {
         const std::vector<PcKey> expected = {{'H', 35}, {'i', 23}, {13, 28}, {0, 59}, {0, 75}, {27, 1}};
         EXPECT_EQ(typed, expected);
         for (int i = 0; i < 5; ++i) beats.next();
+        window->waitUntil(beatTime(beats.frame), beats.keys);
 
         RgbImage raster = rasterImage(video, beats.frame - 1, scale);
         EXPECT_EQ(firstDifference(raster, screenshot(id)), "") << "at scale " << scale;
     }
+}
+
+TEST_F(WindowOnX, ARunThatStaysBehindStillShowsEveryOtherBeat) {
+    std::unique_ptr<Frontend> window = openWindow({"window test behind", 1});
+    KeyboardBuffer keys;
+    window->waitUntil(beatTime(20), keys);  // the beats below are all long overdue
+    const VideoAdapter video = sampleScreen();
+    window->present(video, 1);
+    window->present(video, 2);
+    window->waitUntil(beatTime(21), keys);
+    EXPECT_EQ(firstDifference(rasterImage(video, 2), screenshot(x.find("window test behind"))), "");
 }
 
 TEST_F(WindowOnX, ClosingTheWindowEndsTheRunLikeCtrlC) {
