@@ -43,10 +43,10 @@ SnapshotRequest snapshotOption(std::string_view text) {
     return request;
 }
 
-ProgramOptions::Colours coloursOption(std::string_view text) {
-    if (text == "24bit") return ProgramOptions::Colours::truecolour;
-    if (text == "256") return ProgramOptions::Colours::palette256;
-    if (text == "16") return ProgramOptions::Colours::palette16;
+ColourDepth coloursOption(std::string_view text) {
+    if (text == "24bit") return ColourDepth::truecolour;
+    if (text == "256") return ColourDepth::palette256;
+    if (text == "16") return ColourDepth::palette16;
     throw UsageError("--colours takes 24bit, 256 or 16");
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/snapshot.h"
+#include "platform/terminal/colours.h"
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -20,7 +21,7 @@ struct ProgramOptions {
     std::vector<SnapshotRequest> snapshots;
     std::optional<Nanos> maxTime;
     int scale = 0;  // 0: the largest that fits (window), 1 (PNG and video)
-    enum class Colours { automatic, truecolour, palette256, palette16 } colours = Colours::automatic;
+    std::optional<ColourDepth> colours;  // none: the best the terminal offers
     bool help = false, version = false;
 };
 

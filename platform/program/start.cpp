@@ -74,14 +74,7 @@ std::unique_ptr<Frontend> Session::openFrontend(const ProgramOptions& options) {
         case ProgramOptions::Display::window: return openWindow({program_.title, options.scale});
         case ProgramOptions::Display::terminal: break;
     }
-    TerminalOptions terminal;
-    switch (options.colours) {
-        case ProgramOptions::Colours::automatic: break;
-        case ProgramOptions::Colours::truecolour: terminal.colours = ColourDepth::truecolour; break;
-        case ProgramOptions::Colours::palette256: terminal.colours = ColourDepth::palette256; break;
-        case ProgramOptions::Colours::palette16: terminal.colours = ColourDepth::palette16; break;
-    }
-    return openTerminal(terminal);
+    return openTerminal({options.colours});
 }
 
 void Session::finishOutputs(MachineExit& exit) {
