@@ -10,9 +10,9 @@
 
 #include "platform/keyboard.h"
 #include "platform/raster.h"
+#include "platform/terminal/signals.h"
 #include "platform/window/keymap.h"
 #include "platform/window/layout.h"
-#include "platform/window/signal_catcher.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ private:
     void toggleFullScreen();
     void draw();
 
-    SignalCatcher signals_;
+    SignalRelay signals_;
     SdlVideo sdl_;
     WindowHandle window_;
     RendererHandle renderer_;
@@ -155,12 +155,18 @@ void SdlWindow::waitUntil(Nanos deadline, KeyboardBuffer& keys) {
     }
 }
 
+// Ctrl+Z at the terminal that started the window stops the program and its clock; the
+// window's own size and the terminal's are nobody's business here.
 void SdlWindow::checkSignals() {
-    if (const int signal = signals_.takeEnding()) throw SignalExit{signal};
-    if (signals_.takeStop()) {
-        clock_.pause();
-        signals_.stopNow();
-        clock_.resume();
+    if (!signals_.pending()) return;
+    for (const int signal : signals_.take()) {
+        if (signal == SIGTSTP) {
+            clock_.pause();
+            signals_.stopProcess();
+            clock_.resume();
+        } else if (signal != SIGCONT && signal != SIGWINCH) {
+            throw SignalExit{signal};
+        }
     }
 }
 
