@@ -6,6 +6,8 @@
 
 std::optional<ColourDepth> chooseColourDepth(const ColourEvidence& evidence) {
     if (evidence.colorterm == "truecolor" || evidence.colorterm == "24bit") return ColourDepth::truecolour;
+    // The Linux console shows 16 colours whatever it is sent, and has no answer to give.
+    if (evidence.term.starts_with("linux")) return ColourDepth::palette16;
     const TermInfo* info = evidence.terminfo;
     if (info != nullptr && (info->directColour || info->colours >= 1 << 24)) return ColourDepth::truecolour;
     if (!evidence.answersDirectColour) return std::nullopt;

@@ -21,17 +21,18 @@ TerminalInput::TerminalInput() {
     } else {
         throw FrontendError("needs a terminal to read keys from: stdin is not one and /dev/tty cannot be opened");
     }
-    saveModes();
+    if (!saveModes()) throw FrontendError(std::string("cannot read the terminal's modes: ") + std::strerror(errno));
 }
 
 TerminalInput::~TerminalInput() {
     if (ownFd_) ::close(fd_);
 }
 
-void TerminalInput::saveModes() {
-    if (tcgetattr(fd_, &saved_) != 0) {
-        throw FrontendError(std::string("cannot read the terminal's modes: ") + std::strerror(errno));
-    }
+bool TerminalInput::saveModes() {
+    termios modes{};
+    if (tcgetattr(fd_, &modes) != 0) return false;
+    saved_ = modes;
+    return true;
 }
 
 void TerminalInput::enterRawMode() {

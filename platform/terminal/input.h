@@ -16,8 +16,9 @@ public:
 
     int fd() const { return fd_; }
 
-    // The terminal's modes now become the ones `restoreModes` puts back.
-    void saveModes();
+    // The terminal's modes now become the ones `restoreModes` puts back; false (and the
+    // earlier ones kept) when they cannot be read.
+    bool saveModes();
     const termios& savedModes() const { return saved_; }
     // Keys byte by byte, no echo, no line editing, no flow control; Ctrl+C, Ctrl+\ and
     // Ctrl+Z still raise their signals.

@@ -16,6 +16,7 @@ namespace {
 
 int pipeRead = -1, pipeWrite = -1;
 std::atomic<int> unansweredEndings{0};
+std::atomic<bool> signalled{false};
 
 bool endsProgram(int signal) { return signal == SIGINT || signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT; }
 
@@ -26,6 +27,7 @@ void relay(int signal) {
         ::signal(signal, SIG_DFL);
         raise(signal);
     }
+    signalled = true;
     const auto byte = static_cast<unsigned char>(signal);
     [[maybe_unused]] const ssize_t ignored = write(pipeWrite, &byte, 1);
     errno = savedErrno;
@@ -67,8 +69,11 @@ SignalRelay::~SignalRelay() {
 
 int SignalRelay::fd() const { return pipeRead; }
 
+bool SignalRelay::pending() const { return signalled; }
+
 std::vector<int> SignalRelay::take() {
     std::vector<int> signals;
+    signalled = false;
     unsigned char buffer[64];
     ssize_t n;
     while ((n = read(pipeRead, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {

@@ -17,6 +17,8 @@ public:
 
     // Readable when a signal came.
     int fd() const;
+    // Whether a signal came since the last `take` (no system call).
+    bool pending() const;
     // The signals that came since the last call, in order, each once.
     std::vector<int> take();
     // Stops the process as Ctrl+Z asks; returns once it is continued.

@@ -264,7 +264,7 @@ void TerminalFrontend::readInput() {
 
 void TerminalFrontend::waitUntil(Nanos deadline, KeyboardBuffer& keys) {
     for (;;) {
-        answerSignals();
+        if (signals_.pending()) answerSignals();
         checkOutput();
         parser_.expire(steadyNow());
         parser_.takeReplies();  // late answers to the start-up queries

@@ -62,6 +62,7 @@ TEST(ColourDepthChoice, FromEnvironmentTerminfoAndTheTerminalsAnswer) {
         {"answered no, 256 colours", {"", "xterm-256color", &xterm256, false}, ColourDepth::palette256},
         {"no terminfo, 256color name", {"", "foo-256color", &none, false}, ColourDepth::palette256},
         {"8 colours", {"", "xterm", &xterm8, false}, ColourDepth::palette16},
+        {"Linux console, never asked", {"", "linux", &xterm8, std::nullopt}, ColourDepth::palette16},
     };
     for (const Case& c : cases) EXPECT_EQ(chooseColourDepth(c.evidence), c.depth) << c.what;
 }

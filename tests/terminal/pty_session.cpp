@@ -89,6 +89,7 @@ PtySession::PtySession(const std::vector<std::string>& argv, Options options)
             for (const int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGTTOU, SIGTTIN, SIGTERM, SIGPIPE}) {
                 std::signal(sig, SIG_DFL);
             }
+            for (const int sig : options_.ignoredSignals) std::signal(sig, SIG_IGN);
             sigset_t none;
             sigemptyset(&none);
             sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -155,6 +156,8 @@ void PtySession::resize(int rows, int columns) {
     ioctl(master_, TIOCSWINSZ, &size);  // the kernel tells the foreground process group
     screen_.resize(rows, columns);
 }
+
+void PtySession::stall(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
 
 void PtySession::closeMaster() {
     close(master_);

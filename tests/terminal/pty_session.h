@@ -20,6 +20,7 @@ public:
         int rows = 25, columns = 80;
         std::vector<std::string> environment;  // NAME=value, added to a clean base
         bool stdoutToFile = false;             // stdout redirected to a file, not the pty
+        std::vector<int> ignoredSignals;       // ignored when the program starts (as under nohup)
         // Rewrites the terminal's answers before the program gets them.
         std::function<std::string(std::string_view)> rewriteReplies;
     };
@@ -34,6 +35,8 @@ public:
     void resize(int rows, int columns);
     void closeMaster();
 
+    // Lets the program's output pile up unread for a while, as a terminal that is slow to draw.
+    void stall(std::chrono::milliseconds duration);
     // Reads the program's output until `done` holds or `timeout` passes; false on timeout.
     bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Reads output until the program ends; its wait status, or empty on timeout.

@@ -156,13 +156,29 @@ TEST(TerminalFrontend, UsesSynchronizedOutputOnlyWhereTheTerminalHasIt) {
     }
 }
 
+// A file the driver logs the codes it reads to, one a line.
+class KeyLog {
+public:
+    KeyLog() {
+        const int fd = mkstemp(path_);
+        close(fd);
+    }
+    ~KeyLog() { std::remove(path_); }
+    std::string variable() const { return std::string("TERMINAL_DRIVER_KEYLOG=") + path_; }
+    std::string codes() const {
+        std::ifstream log(path_);
+        std::stringstream text;
+        text << log.rdbuf();
+        return text.str();
+    }
+
+private:
+    char path_[32] = "/tmp/terminal_keys_XXXXXX";
+};
+
 TEST(TerminalFrontend, ReadsKeysAndNeverTheTerminalsReplies) {
-    PtySession::Options options = terminalOptions();
-    char logPath[] = "/tmp/terminal_keys_XXXXXX";
-    const int fd = mkstemp(logPath);
-    close(fd);
-    options.environment.push_back(std::string("TERMINAL_DRIVER_KEYLOG=") + logPath);
-    PtySession session(driver(), options);
+    KeyLog log;
+    PtySession session(driver(), terminalOptions({log.variable()}));
     ASSERT_TRUE(session.waitFor([&] { return patternShown(session); }));
     session.send("\x1b[A");
     session.send("\x1b[1;5D");
@@ -170,13 +186,8 @@ TEST(TerminalFrontend, ReadsKeysAndNeverTheTerminalsReplies) {
     session.send("\x1b[200~pasted\x1b[201~");
     session.send("\xc3\xa9");
     session.send("q");
-    const auto status = session.waitForExit();
-    ASSERT_TRUE(status);
-    std::ifstream log(logPath);
-    std::stringstream codes;
-    codes << log.rdbuf();
-    std::remove(logPath);
-    EXPECT_EQ(codes.str(), "0\n72\n0\n115\n0\n49\n130\n113\n");
+    ASSERT_TRUE(session.waitForExit());
+    EXPECT_EQ(log.codes(), "0\n72\n0\n115\n0\n49\n130\n113\n");
     // No key was echoed onto the screen's text.
     EXPECT_EQ(session.output().find("pasted"), std::string::npos);
 }
@@ -221,6 +232,66 @@ TEST(TerminalFrontend, GivesTheTerminalBackOnEveryWayOut) {
             << "ends with: " << testing::PrintToString(session.output().substr(session.output().size() - 60));
         EXPECT_FALSE(session.screen().altScreen());
     }
+}
+
+TEST(TerminalFrontend, ASecondCtrlCEndsAStuckProgram) {
+    KeyLog log;
+    PtySession session(driver(), terminalOptions({"TERMINAL_DRIVER_CRASH=hang", log.variable()}));
+    ASSERT_TRUE(session.waitFor([&] { return patternShown(session); }));
+    session.send("c");
+    ASSERT_TRUE(session.waitFor([&] { return log.codes() == "99\n"; }));
+    session.send("\x03");
+    EXPECT_FALSE(session.waitForExit(200ms)) << "one Ctrl+C waits for the program to answer it";
+    session.send("\x03");
+    const auto status = session.waitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(describe(*status), "signal Interrupt");
+    EXPECT_EQ(session.modes(), session.modesAtStart());
+    EXPECT_TRUE(session.output().ends_with(giveBack));
+}
+
+TEST(TerminalFrontend, LeavesIgnoredSignalsIgnored) {
+    PtySession::Options options = terminalOptions();
+    options.ignoredSignals = {SIGHUP};
+    PtySession session(driver(), options);
+    ASSERT_TRUE(session.waitFor([&] { return patternShown(session); }));
+    session.signal(SIGHUP);
+    session.send("q");
+    const auto status = session.waitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(describe(*status), "exit 0");
+}
+
+TEST(TerminalFrontend, WritesNothingWhileThePictureIsStill) {
+    PtySession session(driver("still"), terminalOptions());
+    ASSERT_TRUE(session.waitFor([&] { return patternShown(session); }));
+    session.waitFor([] { return false; }, 50ms);  // the first frame's last bytes
+    const std::size_t shown = session.output().size();
+    session.waitFor([] { return false; }, 500ms);
+    EXPECT_EQ(session.output().size(), shown);
+    session.signal(SIGTERM);
+    EXPECT_TRUE(session.waitForExit());
+}
+
+// A terminal that stops reading for a second in the middle of a fade: the fade ends on
+// time all the same, frames the terminal could not take are dropped, the newest is shown.
+TEST(TerminalFrontend, DropsFramesForASlowTerminalRatherThanWaitingForIt) {
+    std::size_t bytes[2] = {};
+    for (const bool slow : {false, true}) {
+        PtySession session(driver("fade"), terminalOptions());
+        ASSERT_TRUE(session.waitFor([&] { return patternShown(session); }));
+        if (slow) session.stall(1000ms);
+        // The fade is over when the driver shows its cursor for the keys.
+        ASSERT_TRUE(session.waitFor([&] { return session.screen().cursorVisible(); }));
+        session.waitFor([] { return false; }, 100ms);
+        VideoAdapter video;
+        drawTestPattern(video);
+        expectPattern(session, video);
+        bytes[slow] = session.output().size();
+        session.send("q");
+        EXPECT_TRUE(session.waitForExit());
+    }
+    EXPECT_LT(bytes[1], bytes[0] * 3 / 4) << "a slow terminal is sent fewer frames";
 }
 
 TEST(TerminalFrontend, EndsWhenTheTerminalHangsUp) {

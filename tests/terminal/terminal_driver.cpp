@@ -2,9 +2,11 @@
 // test pattern, logs the keys it reads and ends in the way a key or its scene asks.
 //   terminal_driver show    the pattern, then keys: q ends the movie with a closing line,
 //                           e ends it as Esc does, f fades to half, c crashes as
-//                           TERMINAL_DRIVER_CRASH says (segv, abort, throw, exit)
-//   terminal_driver still   the pattern held for 10 s (idle measurements)
-//   terminal_driver fade    the pattern faded out and in again over 128 beats
+//                           TERMINAL_DRIVER_CRASH says (segv, abort, throw, exit, or
+//                           hang: stuck without ever waiting again)
+//   terminal_driver still   the pattern without its blinking cell held for 10 s (idle)
+//   terminal_driver fade    the pattern faded out and in again over 128 beats, then keys
+//                           as in show
 // TERMINAL_DRIVER_KEYLOG names a file that receives every code read, one a line;
 // TERMINAL_DRIVER_COLOURS forces 24bit, 256 or 16 colours.
 #include <csignal>
@@ -14,6 +16,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+
+#include <unistd.h>
 
 #include "platform/machine.h"
 #include "platform/terminal/terminal.h"
@@ -56,6 +60,9 @@ void crash() {
     if (kind == "abort") std::abort();
     if (kind == "throw") throw std::runtime_error("a fault the movie did not expect");
     if (kind == "exit") std::exit(4);
+    if (kind == "hang") {
+        for (;;) pause();
+    }
 }
 
 void writeClosingLine(Machine& machine) {
@@ -95,13 +102,13 @@ int main(int argc, char** argv) {
     machine.setCursorType(0x20, 0x20);
 
     if (scene == "still") {
+        machine.video.cells[2 * (blinkRow * VideoAdapter::columns + blinkColumn) + 1] &= 0x7F;
         machine.delay(10000);
         machine.exitProcess(0);
     }
     if (scene == "fade") {
         machine.delay(100);
         fadeSteps(machine);
-        machine.exitProcess(0);
     }
     machine.setCursorType(6, 7);
     machine.setCursorPosition(12, 40);
