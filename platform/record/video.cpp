@@ -9,18 +9,18 @@
 
 namespace {
 
-std::vector<std::string> encodingOf(const std::string& path, int scale) {
-    std::optional<std::vector<std::string>> encoding = videoEncoding(path, scale);
-    if (!encoding) throw OutputError("cannot write " + path + ": a video is .mp4, .webm, .mkv or .gif");
-    return *encoding;
+// Checked first, so that an unknown type is named as the fault rather than the folder.
+const std::string& knownVideoType(const std::string& path) {
+    if (!videoEncoding(path, 1)) throw OutputError("cannot write " + path + ": a video is .mp4, .webm, .mkv or .gif");
+    return path;
 }
 
 }  // namespace
 
 VideoRecorder::VideoRecorder(const std::string& path, int scale, bool showProgress)
-    : path_(path),
+    : path_(knownVideoType(path)),
       file_(std::in_place, path),
-      encoder_(path, rasterWidth, rasterHeight, encodingOf(path, scale), file_->stream()),
+      encoder_(path, rasterWidth, rasterHeight, *videoEncoding(path, scale), file_->stream()),
       showProgress_(showProgress && isatty(STDERR_FILENO) != 0),
       started_(std::chrono::steady_clock::now()),
       lastReport_(started_) {}
