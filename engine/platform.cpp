@@ -2,7 +2,6 @@
 // services and its cell memory: the window, teletype output, the cursor, random numbers.
 #include "engine/platform.h"
 
-std::uint8_t* cellMemory = nullptr;
 std::uint8_t textAttribute = 7;
 std::uint8_t startupAttribute = 7;
 

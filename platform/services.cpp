@@ -2,6 +2,9 @@
 #include "engine/platform.h"
 #include "platform/machine.h"
 
+// The page of the current machine's adapter (set with the machine).
+std::uint8_t* cellMemory = nullptr;
+
 namespace machine {
 
 void setVideoMode(std::uint8_t mode) { currentMachine().setVideoMode(mode); }

@@ -12,6 +12,7 @@
 #include "platform/machine.h"
 #include "platform/program/options.h"
 #include "platform/record/asciicast.h"
+#include "platform/record/video.h"
 #include "platform/snapshot.h"
 #include "platform/terminal/terminal.h"
 #include "platform/window/window.h"
@@ -35,6 +36,7 @@ private:
     std::optional<TraceWriter> trace_;
     std::optional<SnapshotTaker> snapshots_;
     std::optional<AsciicastRecorder> recording_;
+    std::optional<VideoRecorder> video_;
     std::unique_ptr<Machine> machine_;
 };
 
@@ -60,11 +62,14 @@ Session::Session(const ProgramInfo& program, const ProgramOptions& options) : pr
         if (options.display != ProgramOptions::Display::headless) header.timestamp = std::time(nullptr);
         recording_.emplace(*options.record, header);
     }
+    const bool headless = options.display == ProgramOptions::Display::headless;
+    if (options.video) video_.emplace(*options.video, std::max(options.scale, 1), headless);
     frontend_ = openFrontend(options);
     machine_ = std::make_unique<Machine>(*frontend_, std::move(settings));
     if (trace_) machine_->addObserver(*trace_);
     if (snapshots_) machine_->addObserver(*snapshots_);
     if (recording_) machine_->addObserver(*recording_);
+    if (video_) machine_->addObserver(*video_);
     setCurrentMachine(machine_.get());
 }
 
@@ -87,6 +92,7 @@ void Session::finishOutputs(MachineExit& exit) {
     };
     commit(trace_);
     commit(recording_);
+    commit(video_);
     if (snapshots_) {
         for (const SnapshotRequest& missed : snapshots_->missed()) {
             std::fprintf(stderr, "%s: no snapshot %s: the run ended at %.3f s\n", program_.name,
