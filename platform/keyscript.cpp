@@ -10,9 +10,10 @@ bool parseSeconds(std::string_view text, Nanos& out) {
     if (text.empty()) return false;
     Nanos whole = 0, fraction = 0, scale = nanosPerSecond;
     std::size_t i = 0;
+    // Beyond thirty years of seconds, sums of times could leave the range of Nanos.
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (whole > 1'000'000'000) return false;
         whole = whole * 10 + (text[i] - '0');
+        if (whole > 1'000'000'000) return false;
     }
     const bool hadWhole = i > 0;
     if (i < text.size() && text[i] == '.') {
