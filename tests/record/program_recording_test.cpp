@@ -1,11 +1,14 @@
 // Recordings of whole program runs: the header, events a strict reader and a terminal
 // accept, the final page, the same bytes for the same keys, complete files however the
-// run ends, failed destinations, and a real player.
+// run ends (Ctrl+C in the terminal too), failed destinations, and a real player.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
@@ -14,6 +17,7 @@
 #include "tests/record/driver_screen.h"
 #include "tests/record/page_differences.h"
 #include "tests/support/run_program.h"
+#include "tests/terminal/pty_session.h"
 
 namespace {
 
@@ -126,6 +130,40 @@ TEST_F(ProgramRecording, ARunStoppedByItsTimeLimitLeavesACompleteFile) {
     EXPECT_LE(cast.events.back().time, limit);
     EXPECT_TRUE(fs::is_directory(dir_));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "a partial file is left";
+}
+
+// Whether `terminal` shows `video`, its blinking cell in either phase.
+bool shows(const VTermModel& terminal, const VideoAdapter& video) {
+    return pageDifferences(terminal, video, 0).empty() ||
+           pageDifferences(terminal, video, VideoAdapter::blinkHalfPeriodBeats).empty();
+}
+
+// On a screen the recording runs on the real clock; Ctrl+C ends the program by its
+// signal and leaves a complete file that ends on the page the terminal showed.
+TEST_F(ProgramRecording, CtrlCInTheTerminalLeavesACompleteFileOfWhatItShowed) {
+    VideoAdapter waiting;  // the driver's page while it waits for its key
+    drawDriverPage(waiting.cells.data(), 0);
+    std::fill_n(waiting.dac.begin() + 3 * driverFadedEntry, 3, 0);
+    PtySession::Options options;
+    options.environment = {"TERM=xterm-256color", "COLORTERM=truecolor"};
+    PtySession session({buildPath(driver), "--record", file("live.cast")}, options);
+    ASSERT_TRUE(session.waitFor([&] { return shows(session.screen(), waiting) && !session.screen().cursorVisible(); },
+                                std::chrono::seconds(20)))
+        << pageDifferences(session.screen(), waiting, 0);
+    session.send("\x03");
+    const std::optional<int> status = session.waitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGINT) << *status;
+
+    const Cast cast = parseCast(readFile(file("live.cast")));
+    expectPageEvents(cast);
+    const JsonValue* timestamp = cast.header.find("timestamp");
+    ASSERT_NE(timestamp, nullptr);
+    EXPECT_GT(timestamp->number, 1.6e9);
+    VTermModel replayed(25, 80);
+    replay(cast, replayed);
+    EXPECT_TRUE(shows(replayed, waiting)) << pageDifferences(replayed, waiting, 0);
+    EXPECT_FALSE(replayed.cursorVisible());
 }
 
 TEST_F(ProgramRecording, AnUnwritableDestinationExitsOneAndLeavesNoFile) {

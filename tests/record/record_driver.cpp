@@ -6,13 +6,6 @@
 
 namespace {
 
-void fillPage(int salt) {
-    for (int at = 0; at < screenColumns * screenRows; ++at) {
-        cellMemory[2 * at] = static_cast<std::uint8_t>(at + salt);
-        cellMemory[2 * at + 1] = static_cast<std::uint8_t>((at * 7 + at / screenColumns + salt) & 0x7F);
-    }
-}
-
 void setDacEntry(std::uint8_t index, std::uint8_t level) {
     machine::outPort(0x3C8, index);
     for (int component = 0; component < 3; ++component) machine::outPort(0x3C9, level);
@@ -24,12 +17,10 @@ int main(int argc, char** argv) {
     startMachine(argc, argv, {"record_driver", driverTitle, "1.0.0"});
     startPlatform();
     setTextMode(3);
-    fillPage(0);
-    cellMemory[2 * 24 * screenColumns] = 'B';
-    cellMemory[2 * 24 * screenColumns + 1] = 0xCE;  // blinking yellow on red
+    drawDriverPage(cellMemory, 0);
     delayMs(700);
     for (int level = 42; level >= 0; level -= 7) {
-        setDacEntry(7, static_cast<std::uint8_t>(level));
+        setDacEntry(driverFadedEntry, static_cast<std::uint8_t>(level));
         delayMs(20);
     }
     gotoXY(10, 12);
@@ -38,7 +29,7 @@ int main(int argc, char** argv) {
     delayMs(260);
     const std::uint8_t key = readKey();
     setTextMode(3);
-    fillPage(key == 27 ? 1 : 2);
+    drawDriverPage(cellMemory, key == 27 ? 1 : 2);
     gotoXY(driverCursorColumn + 1, driverCursorRow + 1);
     delayMs(100);
     terminate(0);
