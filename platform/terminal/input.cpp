@@ -44,7 +44,7 @@ void TerminalInput::enterRawMode() {
     raw.c_cflag |= CS8;
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    tcsetattr(fd_, TCSAFLUSH, &raw);
+    tcsetattr(fd_, TCSADRAIN, &raw);  // keys typed ahead stay to be read, as in a PC's buffer
 }
 
 void TerminalInput::restoreModes() { tcsetattr(fd_, TCSAFLUSH, &saved_); }
