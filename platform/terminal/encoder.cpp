@@ -3,6 +3,7 @@
 #include "platform/terminal/encoder.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "platform/cp437.h"
 
@@ -39,6 +40,7 @@ void TerminalEncoder::setLayout(const TerminalLayout& layout) {
 }
 
 void TerminalEncoder::forget() {
+    clear_.clear();
     shadow_.fill(Look{});
     lastValid_ = false;
     penFgKnown_ = penBgKnown_ = penReset_ = false;
@@ -46,9 +48,10 @@ void TerminalEncoder::forget() {
     cursorShown_ = CursorShown::unknown;
 }
 
-std::string TerminalEncoder::clearToBlack(int terminalRows, int terminalColumns, bool backgroundErase) {
+void TerminalEncoder::clearBeforeNextFrame(int terminalRows, int terminalColumns, bool backgroundErase) {
     const TerminalColour black = terminalColour({0, 0, 0}, depth_);
-    std::string out = "\x1b[0;";
+    std::string& out = clear_;
+    out = "\x1b[0;";
     appendSgrColour(out, black, depth_, false);
     out += 'm';
     if (backgroundErase) {
@@ -65,7 +68,6 @@ std::string TerminalEncoder::clearToBlack(int terminalRows, int terminalColumns,
     cursorRow_ = cursorColumn_ = -1;
     shadow_.fill(Look{U' ', 0, black});
     lastValid_ = false;
-    return out;
 }
 
 bool TerminalEncoder::gapMatchesPen(int row, int fromColumn, int toColumn, std::size_t& bytes) const {
@@ -181,10 +183,10 @@ std::string TerminalEncoder::encode(const VideoAdapter& video, std::uint64_t fra
         }
     }
 
-    std::string body;
+    std::string body = std::exchange(clear_, {});
     if (!cells.empty() && !layout_.synchronized && cursorShown_ == CursorShown::shown) {
         // Without synchronized output the cursor would be seen running over the cells.
-        body = "\x1b[?25l";
+        body += "\x1b[?25l";
         cursorShown_ = CursorShown::hidden;
     }
     body += cells;

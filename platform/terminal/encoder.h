@@ -29,10 +29,10 @@ public:
     // else wrote to it): the next frame sends every cell.
     void forget();
 
-    // Bytes that clear a terminal of this size to black; the page is then known to be
-    // black spaces. `backgroundErase`: the terminal erases in the current background
-    // colour; without it every cell is written.
-    std::string clearToBlack(int terminalRows, int terminalColumns, bool backgroundErase);
+    // The next frame begins by clearing a terminal of this size to black (inside its
+    // synchronized update), then draws what is not black spaces. `backgroundErase`: the
+    // terminal erases in the current background colour; without it every cell is written.
+    void clearBeforeNextFrame(int terminalRows, int terminalColumns, bool backgroundErase);
 
     // Bytes from the last frame to the adapter as shown at retrace beat `frame`; empty when
     // nothing visible changed.
@@ -66,6 +66,7 @@ private:
 
     ColourDepth depth_;
     TerminalLayout layout_;
+    std::string clear_;  // to send before the next frame's cells
     std::array<Look, cellCount> shadow_{};
     Inputs last_{};
     bool lastValid_ = false;

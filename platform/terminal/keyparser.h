@@ -54,6 +54,7 @@ private:
     void interpretControlSequence(char marker, std::string_view params, std::string_view intermediates,
                                   char final);
     void skipPaste(bool silent);
+    std::size_t discard(std::string_view s, bool silent);
     void parse(Nanos quiet);
     void emit(NamedKey key, KeyModifiers modifiers);
     void emit(PcKey key) { keys_.push_back(key); }
@@ -68,6 +69,10 @@ private:
     Nanos lastInput_ = 0;
     bool inPaste_ = false;
     bool alt_ = false;  // an Esc came before this key's sequence: the key comes with Alt
+    // The rest of an over-long sequence or string, already dropped in part, is dropped as
+    // it comes, so that it means the same however the terminal's bytes were split.
+    enum class Discarding { nothing, parameters, intermediates, string } discarding_ = Discarding::nothing;
+    bool dollarEnds_ = false;  // the dropped sequence may end with rxvt's '$'
     std::vector<PcKey> keys_;
     std::vector<TerminalReply> replies_;
 };

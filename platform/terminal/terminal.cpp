@@ -179,7 +179,7 @@ void TerminalFrontend::fitToWindow() {
     } else {
         encoder_.setLayout({(size.rows - VideoAdapter::rows) / 2, (size.columns - VideoAdapter::columns) / 2,
                             synchronized_});
-        output_.send(encoder_.clearToBlack(size.rows, size.columns, terminfo_.backgroundErase || !terminfo_.found));
+        encoder_.clearBeforeNextFrame(size.rows, size.columns, terminfo_.backgroundErase || !terminfo_.found);
     }
     updateClock();
 }

@@ -75,7 +75,7 @@ TEST(TerminalEncoder, CentresThePageAndBlacksOutTheRest) {
     VTermModel terminal(30, 100);
     TerminalEncoder encoder(ColourDepth::truecolour, {2, 10, false});
     terminal.feed(autowrapOff);
-    terminal.feed(encoder.clearToBlack(30, 100, true));
+    encoder.clearBeforeNextFrame(30, 100, true);
     terminal.feed(encoder.encode(video, 0));
     expectPageShown(terminal, video, 0, 2, 10);
     for (const auto& [row, column] : {std::pair{0, 0}, {1, 50}, {27, 99}, {29, 0}, {10, 9}, {10, 90}}) {
@@ -90,7 +90,13 @@ TEST(TerminalEncoder, WithoutBackgroundEraseClearsByWritingSpaces) {
     VTermModel terminal(27, 82);
     TerminalEncoder encoder(ColourDepth::truecolour, {1, 1, false});
     terminal.feed(autowrapOff);
-    terminal.feed(encoder.clearToBlack(27, 82, false));
+    VideoAdapter blank;
+    blank.cursorStart = blank.cursorEnd = 0x20;
+    for (std::size_t i = 0; i < blank.cells.size(); i += 2) blank.cells[i + 1] = 0;  // black on black
+    encoder.clearBeforeNextFrame(27, 82, false);
+    const std::string bytes = encoder.encode(blank, 0);
+    EXPECT_EQ(bytes.find("\x1b[2J"), std::string::npos);
+    terminal.feed(bytes);
     EXPECT_EQ(terminal.scrolledLines(), 0);
     for (const auto& [row, column] : {std::pair{0, 0}, {26, 81}, {13, 40}}) {
         EXPECT_FALSE(terminal.cell(row, column).bgDefault) << row << "," << column;
@@ -175,6 +181,11 @@ TEST(TerminalEncoder, WrapsFramesInSynchronizedOutputOnlyWhenAsked) {
     EXPECT_TRUE(b.starts_with("\x1b[?2026h"));
     EXPECT_TRUE(b.ends_with("\x1b[?2026l"));
     EXPECT_EQ(synced.encode(video, 1), "") << "no empty synchronized frames";
+    // A repaint after a resize is one update: the clear comes inside the wrapper.
+    synced.clearBeforeNextFrame(25, 80, true);
+    const std::string repaint = synced.encode(video, 2);
+    EXPECT_TRUE(repaint.starts_with("\x1b[?2026h\x1b[0;48;2;0;0;0m\x1b[2J"));
+    EXPECT_TRUE(repaint.ends_with("\x1b[?2026l"));
 }
 
 TEST(TerminalEncoder, UsesThePaletteOfSmallerColourDepths) {
