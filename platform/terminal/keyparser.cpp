@@ -76,8 +76,12 @@ void KeyParser::parse(Nanos quiet) {
             skipPaste(quiet >= pasteSilence);
             if (inPaste_) return;
         }
-        if (pending_.empty()) return;
-        const std::size_t taken = step(pending_, quiet >= escapeSilence);
+        const bool silent = quiet >= escapeSilence;
+        if (pending_.empty()) {
+            if (silent) discarding_ = Discarding::nothing;
+            return;
+        }
+        const std::size_t taken = discarding_ != Discarding::nothing ? discard(pending_, silent) : step(pending_, silent);
         if (taken == 0) return;
         pending_.erase(0, taken);
     }
@@ -94,6 +98,28 @@ void KeyParser::skipPaste(bool silent) {
     } else if (pending_.size() > pasteEnd.size()) {
         pending_.erase(0, pending_.size() - (pasteEnd.size() - 1));  // the end marker may be split
     }
+}
+
+std::size_t KeyParser::discard(std::string_view s, bool silent) {
+    if (discarding_ == Discarding::string) {
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            if (s[i] == '\x07' || (s[i] == esc && i + 1 < s.size() && s[i + 1] == '\\')) {
+                discarding_ = Discarding::nothing;
+                return i + (s[i] == esc ? 2 : 1);
+            }
+        }
+        if (s.back() == esc && !silent) return s.size() - 1;  // the end marker may be split
+        return s.size();
+    }
+    std::size_t i = 0;
+    if (discarding_ == Discarding::parameters) {
+        while (i < s.size() && isParameterByte(s[i])) ++i;
+        if (i < s.size()) discarding_ = Discarding::intermediates;
+    }
+    while (i < s.size() && isIntermediateByte(s[i]) && !(s[i] == '$' && dollarEnds_)) ++i;
+    if (i == s.size()) return i;
+    discarding_ = Discarding::nothing;
+    return isFinalByte(s[i]) || s[i] == '$' ? i + 1 : i;
 }
 
 void KeyParser::emit(NamedKey key, KeyModifiers modifiers) {
@@ -198,7 +224,14 @@ std::size_t KeyParser::controlSequence(std::string_view s, bool silent) {
         ++i;
     }
     const std::string_view intermediates = s.substr(intermediatesStart, i - intermediatesStart);
-    if (i > longestSequence) return i;
+    if (i > longestSequence) {
+        if (i < s.size()) return isFinalByte(s[i]) || s[i] == '$' ? i + 1 : i;
+        if (!silent) {
+            discarding_ = intermediates.empty() ? Discarding::parameters : Discarding::intermediates;
+            dollarEnds_ = marker == 0 && !params.empty();
+        }
+        return i;
+    }
     if (i >= s.size()) return unfinished();
     if (!isFinalByte(s[i]) && s[i] != '$') return i;  // broken off: the next byte starts anew
     interpretControlSequence(marker, params, intermediates, s[i]);
@@ -292,7 +325,14 @@ std::size_t KeyParser::controlString(std::string_view s, bool silent) {
     while (end < s.size() && s[end] != '\x07' && !(s[end] == esc && end + 1 < s.size() && s[end + 1] == '\\')) {
         ++end;
     }
-    if (end >= s.size()) return silent || s.size() > longestString ? s.size() : 0;
+    if (end >= s.size()) {
+        if (silent) return s.size();
+        if (s.back() == esc) --end;  // it may start the end marker: it stays
+        if (end <= longestString) return 0;
+        discarding_ = Discarding::string;
+        return end;
+    }
+    if (end > longestString) return end + (s[end] == esc ? 2 : 1);  // too long for a reply
     const std::string_view payload = s.substr(2, end - 2);
     if (s[1] == 'P' && payload.size() >= 3 && payload.substr(1, 2) == "$r") {
         replies_.push_back({TerminalReply::Kind::statusString, 0, 0,
