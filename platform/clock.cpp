@@ -22,6 +22,15 @@ std::uint64_t beatAt(Nanos t) {
     return frame;
 }
 
+std::string secondsText(Nanos t) {
+    std::string text = std::to_string(t / nanosPerSecond);
+    Nanos fraction = t % nanosPerSecond;
+    if (fraction == 0) return text;
+    std::string digits = std::to_string(nanosPerSecond + fraction).substr(1);
+    digits.erase(digits.find_last_not_of('0') + 1);
+    return text + "." + digits;
+}
+
 Nanos retraceLength() { return beatTime(1) * 2 / 449; }
 
 Nanos RealClock::now() const {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 using Nanos = std::int64_t;
 
@@ -18,6 +19,9 @@ std::uint64_t beatAt(Nanos t);
 Nanos retraceLength();
 
 inline double toSeconds(Nanos t) { return static_cast<double>(t) / nanosPerSecond; }
+
+// Seconds in their shortest exact form, for messages: "10800", "3.05".
+std::string secondsText(Nanos t);
 
 // The real clock: monotonic time since start, less the time the program was stopped.
 class RealClock {

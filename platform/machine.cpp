@@ -110,7 +110,7 @@ void Machine::advanceTo(Nanos t) {
             if (observer.nextAlarm() && *observer.nextAlarm() <= now_) observer.onAlarm(video, now_);
         });
         if (limit && now_ >= *limit && t > *limit) {
-            end({3, "the time limit of " + std::to_string(toSeconds(*limit)) + " s passed"});
+            end({3, "the time limit of " + secondsText(*limit) + " s passed"});
         }
         if (now_ >= t && beatTime(nextBeat_) > t) return;
     }
@@ -175,8 +175,7 @@ void Machine::waitForKey() {
         return;
     }
     if (nextKey_ >= settings_.keys.size()) {
-        end({3, "the key script ran out where a key was needed (at " + std::to_string(toSeconds(now_)) +
-                    " s, waiting for a key)"});
+        end({3, "the key script ran out at " + secondsText(now_) + " s, where the movie waited for a key"});
     }
     if (const auto at = nextScriptedKeyTime()) {
         advanceTo(*at);

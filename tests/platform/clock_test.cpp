@@ -22,3 +22,13 @@ TEST(Beat, BeatAtIsTheLastStartedBeat) {
 TEST(Beat, RetraceIsTwoOf449Lines) { EXPECT_EQ(retraceLength(), 14268185 * 2 / 449); }
 
 }  // namespace
+
+namespace {
+
+TEST(Seconds, MessagesShowTheShortestExactForm) {
+    EXPECT_EQ(secondsText(10800 * nanosPerSecond), "10800");
+    EXPECT_EQ(secondsText(3050 * nanosPerMilli), "3.05");
+    EXPECT_EQ(secondsText(1), "0.000000001");
+}
+
+}  // namespace
