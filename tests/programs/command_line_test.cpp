@@ -88,7 +88,10 @@ TEST_P(CommandLine, TheTraceAndATimedSnapshotOfTheDialogue) {
                               "--snapshot", "1.5=" + file("s.bin"), "--snapshot", "1.5=" + file("s.png")});
     EXPECT_EQ(r.exitCode, 3) << r.err;
     const std::string trace = readFile(file("t.jsonl"));
-    EXPECT_EQ(trace.rfind("{\"t\":0,\"ev\":\"key_read\",\"code\":121}\n", 0), 0u) << trace.substr(0, 200);
+    EXPECT_EQ(trace.rfind("{\"t\":0,\"ev\":\"key_typed\",\"code\":121,\"scan\":21}\n"
+                          "{\"t\":0,\"ev\":\"key_read\",\"code\":121}\n", 0),
+              0u)
+        << trace.substr(0, 200);
     EXPECT_NE(trace.find("\"ev\":\"cursor_shape\",\"start\":32,\"end\":32"), std::string::npos);
     EXPECT_NE(trace.find("\"ev\":\"exit\",\"code\":3"), std::string::npos);
     const std::string cells = readFile(file("s.bin"));
