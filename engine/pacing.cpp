@@ -19,9 +19,21 @@ void blackOutIfEffects() {
     }
 }
 
+void whiteOutIfEffects() {
+    if (movieSettings.effectsEnabled) {
+        whiteOut();
+    }
+}
+
 void fadeInFromBlackIfEffects(std::int16_t n) {
     if (movieSettings.effectsEnabled) {
         fadeInFromBlack(n);
+    }
+}
+
+void fadeInFromWhiteIfEffects(std::int16_t n) {
+    if (movieSettings.effectsEnabled) {
+        fadeInFromWhite(n);
     }
 }
 
@@ -116,13 +128,9 @@ void revealFromBlack(const CrunchedScreen& picture) {
 }
 
 void revealThroughWhite(const CrunchedScreen& picture) {
-    if (movieSettings.effectsEnabled) {
-        whiteOut();
-    }
+    whiteOutIfEffects();
     waitTenths(10);
     clearScreen();
     uncrunch(picture);
-    if (movieSettings.effectsEnabled) {
-        fadeInFromWhite(50);
-    }
+    fadeInFromWhiteIfEffects(50);
 }

@@ -14,7 +14,9 @@ void waitTenths(std::uint16_t n);
 // The palette steps the transitions, pages and gallery share, each made only when
 // effects are on.
 void blackOutIfEffects();
+void whiteOutIfEffects();
 void fadeInFromBlackIfEffects(std::int16_t n);
+void fadeInFromWhiteIfEffects(std::int16_t n);
 void fadeToBlackIfEffects();  // savePalette, then fadeOut(99)
 
 // Pictures are drawn at their own target; every picture passed here starts at (1, 1).

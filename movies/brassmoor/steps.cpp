@@ -1,22 +1,8 @@
-// Movie one's shared steps: white flashes, captions, narration rows and asides.
+// Movie one's shared steps: captions, narration rows and asides.
 #include "movies/brassmoor/steps.h"
 
-#include "engine/frame.h"
 #include "engine/pacing.h"
-#include "engine/palette.h"
 #include "engine/text.h"
-
-void whiteOutIfEffects() {
-    if (movieSettings.effectsEnabled) {
-        whiteOut();
-    }
-}
-
-void fadeInFromWhiteIfEffects(std::int16_t n) {
-    if (movieSettings.effectsEnabled) {
-        fadeInFromWhite(n);
-    }
-}
 
 void showCaption(const Text& text) {
     gotoXY(1, 25);

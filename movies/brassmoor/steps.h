@@ -1,15 +1,11 @@
-// The small steps movie one's scenes share: its white flashes, captions on the bottom
-// row, and narration rows that climb up the screen.
+// The small steps movie one's scenes share: captions on the bottom row, and narration
+// rows that climb up the screen.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
 #include "engine/platform.h"
-
-// Movie one alone goes through white; like every palette step, only with effects on.
-void whiteOutIfEffects();
-void fadeInFromWhiteIfEffects(std::int16_t n);
 
 void showCaption(const Text& text);
 // The message, a new line (which scrolls the screen on the bottom row), then the wait.
