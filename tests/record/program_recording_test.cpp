@@ -1,12 +1,14 @@
 // Recordings of whole program runs: the header, events a strict reader and a terminal
 // accept, the final page, the same bytes for the same keys, complete files however the
-// run ends (Ctrl+C in the terminal too), failed destinations, and a real player.
+// run ends (Ctrl+C in the terminal too), failed destinations, a real player, and minutes
+// of the movies themselves replayed against the snapshots of the same run.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cinttypes>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include "platform/clock.h"
 #include "tests/record/cast_file.h"
 #include "tests/record/driver_screen.h"
+#include "tests/raster/png_reader.h"
 #include "tests/record/page_differences.h"
 #include "tests/support/run_program.h"
 #include "tests/terminal/pty_session.h"
@@ -42,7 +45,7 @@ VideoAdapter pageOf(const std::string& bin) {
     return video;
 }
 
-void expectHeadlessHeader(const JsonValue& header) {
+void expectHeadlessHeader(const JsonValue& header, const std::string& title) {
     const auto number = [&header](const char* key) {
         const JsonValue* value = header.find(key);
         return value != nullptr && value->kind == JsonValue::Kind::number ? value->number : -1;
@@ -52,7 +55,7 @@ void expectHeadlessHeader(const JsonValue& header) {
     EXPECT_EQ(number("height"), 25);
     EXPECT_EQ(header.find("timestamp"), nullptr) << "a headless file must not depend on the wall clock";
     ASSERT_NE(header.find("title"), nullptr);
-    EXPECT_EQ(header.find("title")->text, driverTitle);
+    EXPECT_EQ(header.find("title")->text, title);
     const JsonValue* env = header.find("env");
     ASSERT_NE(env, nullptr);
     ASSERT_NE(env->find("TERM"), nullptr);
@@ -97,7 +100,7 @@ TEST_F(ProgramRecording, AHeadlessRunReplaysToItsFinalSnapshot) {
             driver, {"--headless", "--keys", keys, "--record", file("run.cast"), "--snapshot", "end=" + file("end.bin")});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const Cast cast = parseCast(readFile(file("run.cast")));
-        expectHeadlessHeader(cast.header);
+        expectHeadlessHeader(cast.header, driverTitle);
         expectPageEvents(cast);
         VTermModel terminal(25, 80);
         replay(cast, terminal);
@@ -193,5 +196,71 @@ TEST_F(ProgramRecording, AsciinemaPlaysTheRecording) {
     const Cast cast = parseCast(readFile(file("play.cast")));
     EXPECT_NE(readFile(file("played")).find(cast.events.back().data), std::string::npos);
 }
+
+struct MovieCase {
+    const char* program;
+    const char* title;
+    const char* keys;  // the start-up answers, the movie's own questions, then Esc
+};
+
+void PrintTo(const MovieCase& movie, std::ostream* out) { *out << movie.program; }
+
+class MovieRecording : public ProgramRecording, public testing::WithParamInterface<MovieCase> {};
+
+// A beat's exact start as a command-line time, so that a snapshot sees what that beat
+// recorded.
+std::string beatSeconds(std::uint64_t frame) {
+    char buffer[32];
+    const Nanos t = beatTime(frame);
+    std::snprintf(buffer, sizeof buffer, "%" PRId64 ".%09" PRId64, t / nanosPerSecond, t % nanosPerSecond);
+    return buffer;
+}
+
+std::array<std::uint8_t, 4000> cellsOf(const std::string& bin) {
+    std::array<std::uint8_t, 4000> cells{};
+    EXPECT_EQ(bin.size(), cells.size());
+    std::copy_n(bin.begin(), std::min(bin.size(), cells.size()), cells.begin());
+    return cells;
+}
+
+TEST_P(MovieRecording, AReplayShowsEverySnapshotOfTheRunAndTheSameKeysGiveTheSameBytes) {
+    const MovieCase& movie = GetParam();
+    // Through the dialogue, pictures, fades and messages of the first minutes.
+    const std::vector<std::uint64_t> beats = {300, 1400, 3200, 6300, 10500, 16800};
+    std::vector<std::string> args = {"--headless", "--keys", movie.keys, "--record", file("movie.cast"),
+                                     "--snapshot", "end=" + file("end.bin")};
+    for (const std::uint64_t beat : beats) {
+        const std::string at = beatSeconds(beat) + "=" + file(std::to_string(beat));
+        args.insert(args.end(), {"--snapshot", at + ".bin", "--snapshot", at + ".png"});
+    }
+    const ProgramRun run = runProgram(movie.program, args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string bytes = readFile(file("movie.cast"));
+    const Cast cast = parseCast(bytes);
+    expectHeadlessHeader(cast.header, movie.title);
+    expectPageEvents(cast);
+
+    VTermModel terminal(25, 80);
+    std::size_t next = 0;
+    for (const std::uint64_t beat : beats) {
+        for (; next < cast.events.size() && cast.events[next].time < toSeconds(beatTime(beat)) + 1e-6; ++next) {
+            terminal.feed(cast.events[next].data);
+        }
+        const std::string name = file(std::to_string(beat));
+        EXPECT_EQ(pictureDifferences(terminal, cellsOf(readFile(name + ".bin")), readPng(name + ".png"), beat), "")
+            << "at " << beatSeconds(beat) << " s";
+    }
+    for (; next < cast.events.size(); ++next) terminal.feed(cast.events[next].data);
+    EXPECT_EQ(pageDifferences(terminal, pageOf(readFile(file("end.bin"))), 0), "");
+    EXPECT_EQ(terminal.scrolledLines(), 0);
+
+    const ProgramRun again = runProgram(movie.program, {"--headless", "--keys", movie.keys, "--record", file("again.cast")});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_TRUE(readFile(file("again.cast")) == bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Movies, MovieRecording,
+                         testing::Values(MovieCase{"quillhaven", "Quillhaven", "n 2 n 1 Esc@250"}),
+                         [](const testing::TestParamInfo<MovieCase>& info) { return std::string(info.param.program); });
 
 }  // namespace
