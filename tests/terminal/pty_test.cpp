@@ -273,14 +273,14 @@ TEST(TerminalFrontend, WritesNothingWhileThePictureIsStill) {
     EXPECT_TRUE(session.waitForExit());
 }
 
-// A terminal that stops reading for a second in the middle of a fade: the fade ends on
-// time all the same, frames the terminal could not take are dropped, the newest is shown.
+// A terminal that stops reading for most of a fade: the fade ends on time all the same,
+// frames the terminal could not take are dropped, and the newest is shown.
 TEST(TerminalFrontend, DropsFramesForASlowTerminalRatherThanWaitingForIt) {
     std::size_t bytes[2] = {};
     for (const bool slow : {false, true}) {
         PtySession session(driver("fade"), terminalOptions());
         ASSERT_TRUE(session.waitFor([&] { return patternShown(session); }));
-        if (slow) session.stall(1000ms);
+        if (slow) session.stall(1500ms);
         // The fade is over when the driver shows its cursor for the keys.
         ASSERT_TRUE(session.waitFor([&] { return session.screen().cursorVisible(); }));
         session.waitFor([] { return false; }, 100ms);
