@@ -169,7 +169,10 @@ std::string writeAns(const Picture& picture, SauceRecord sauce) {
     sauce.typeInfo = {columns, static_cast<std::uint16_t>(picture.rows.empty() ? 0 : picture.rows.back().row), 0, 0};
     sauce.flags = 0x04;  // 9-pixel letter spacing, as on the VGA
     sauce.typeInfoText = "IBM VGA";
-    return stamped(out, sauce);
+    // Appended, not stamped(): art whose last 128 bytes happen to start like a record
+    // must not lose them.
+    sauce.fileSize = static_cast<std::uint32_t>(out.size());
+    return out + endOfFile + encodeSauce(sauce);
 }
 
 }  // namespace pictools

@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const Screen screen = bin ? readBin(file, "fuzz.bin") : readAns(file, "fuzz.ans");
         std::vector<std::string> notes;
-        picture = importScreen(screen, {"F-01", {}, {}, {}, trim}, notes);
+        // Any length an art source takes: the best encoding is fuzz_art's business, and slow.
+        picture = importScreen(screen, {"F-01", {}, {}, 65535, trim}, notes);
     } catch (const SourceError&) {
         return 0;
     }
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const std::string ans = writeAns(picture, {"F-01", "", "", "19960614", 0, 0, 0, {}, 0, ""});
         std::vector<std::string> notes;
-        const Picture again = importScreen(readAns(ans, "again.ans"), {"F-01", picture.targetRow, picture.targetColumn, {}, false}, notes);
+        const Picture again = importScreen(readAns(ans, "again.ans"), {"F-01", picture.targetRow, picture.targetColumn, 65535, false}, notes);
         if (!sameDrawing(again, picture)) __builtin_trap();
     } catch (const SourceError&) {
         // A picture with layout codes cannot be written as .ans.
