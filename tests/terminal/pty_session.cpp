@@ -83,7 +83,7 @@ PtySession::PtySession(const std::vector<std::string>& argv, Options options)
             tcsetpgrp(tty, getpgrp());
             const int err = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int out = options_.stdoutToFile ? open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600) : tty;
-            dup2(tty, 0);
+            dup2(options_.stdinFromNull ? open("/dev/null", O_RDONLY) : tty, 0);
             dup2(out, 1);
             dup2(err, 2);
             for (const int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGTTOU, SIGTTIN, SIGTERM, SIGPIPE}) {

@@ -20,6 +20,7 @@ public:
         int rows = 25, columns = 80;
         std::vector<std::string> environment;  // NAME=value, added to a clean base
         bool stdoutToFile = false;             // stdout redirected to a file, not the pty
+        bool stdinFromNull = false;            // stdin from /dev/null, not the pty
         std::vector<int> ignoredSignals;       // ignored when the program starts (as under nohup)
         // Rewrites the terminal's answers before the program gets them.
         std::function<std::string(std::string_view)> rewriteReplies;

@@ -192,6 +192,19 @@ TEST(TerminalFrontend, ReadsKeysAndNeverTheTerminalsReplies) {
     EXPECT_EQ(session.output().find("pasted"), std::string::npos);
 }
 
+TEST(TerminalFrontend, ReadsKeysFromTheTerminalWhenStdinIsRedirected) {
+    PtySession::Options options = terminalOptions();
+    options.stdinFromNull = true;
+    PtySession session(driver(), options);
+    ASSERT_TRUE(session.waitFor([&] { return patternShown(session); }));
+    session.send("q");
+    const auto status = session.waitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(describe(*status), "exit 0");
+    EXPECT_TRUE(session.output().ends_with("The end, as promised.\r\n"));
+    EXPECT_EQ(session.modes(), session.modesAtStart());
+}
+
 // Every way out: the pty's modes as they were, the restoring sequences last (before the
 // closing line of a normal end), and the exit status telling how it ended.
 TEST(TerminalFrontend, GivesTheTerminalBackOnEveryWayOut) {
