@@ -287,8 +287,10 @@ void TerminalFrontend::waitUntil(Nanos deadline, KeyboardBuffer& keys) {
         timespec timeout{};
         if (wait) timeout = {static_cast<time_t>(*wait / nanosPerSecond), static_cast<long>(*wait % nanosPerSecond)};
         if (ppoll(fds, 3, wait ? &timeout : nullptr, nullptr) <= 0) continue;
-        if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) readInput();
-        if ((fds[2].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) output_.flush();
+        if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) readInput();
+        // Reported whatever was asked: the screen's terminal is gone even if the keyboard's is not.
+        if ((fds[2].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw SignalExit{SIGHUP};
+        if ((fds[2].revents & POLLOUT) != 0) output_.flush();
     }
 }
 
