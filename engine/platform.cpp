@@ -1,5 +1,6 @@
-// The text screen's operations as a Crt-style unit gives them, over the machine's BIOS
-// services and its cell memory: the window, teletype output, the cursor, random numbers.
+// The text screen's operations as a DOS-era text-screen library gives them, over the
+// machine's BIOS services and its cell memory: the window, teletype output, the cursor,
+// random numbers.
 #include "engine/platform.h"
 
 std::uint8_t textAttribute = 7;

@@ -83,7 +83,7 @@ void loadUserFont(const std::uint8_t* table, std::uint8_t bytesPerGlyph, std::ui
                   std::uint16_t count, std::uint16_t firstCode);
 void beep();  // the bell that a teletype write of code 7 rings
 
-// The keyboard as a Crt-style unit reads it from the BIOS buffer: an extended key reads
+// The keyboard as DOS-era programs read it from the BIOS buffer: an extended key reads
 // as 0 and then its scan code; a poll is true while that scan code is pending.
 bool keyPressed();
 std::uint8_t readKey();
