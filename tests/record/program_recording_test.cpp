@@ -200,7 +200,7 @@ TEST_F(ProgramRecording, AsciinemaPlaysTheRecording) {
 struct MovieCase {
     const char* program;
     const char* title;
-    const char* keys;  // the start-up answers, the movie's own questions, then Esc
+    const char* keys;  // the start-up answers, the movie's own questions, then Esc a second later
 };
 
 void PrintTo(const MovieCase& movie, std::ostream* out) { *out << movie.program; }
@@ -260,7 +260,8 @@ TEST_P(MovieRecording, AReplayShowsEverySnapshotOfTheRunAndTheSameKeysGiveTheSam
 }
 
 INSTANTIATE_TEST_SUITE_P(Movies, MovieRecording,
-                         testing::Values(MovieCase{"quillhaven", "Quillhaven", "n 2 n 1 Esc@250"}),
+                         testing::Values(MovieCase{"brassmoor", "Brassmoor", "n 2 n D G Y S Esc+1"},
+                                         MovieCase{"quillhaven", "Quillhaven", "n 2 n 1 Esc+1"}),
                          [](const testing::TestParamInfo<MovieCase>& info) { return std::string(info.param.program); });
 
 }  // namespace
