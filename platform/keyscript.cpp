@@ -39,7 +39,9 @@ ScriptedKey parseItem(std::string_view item, int number) {
     ScriptedKey scripted;
     if (keyByName(item, scripted.key)) return scripted;
     const std::size_t mark = item.find_last_of("@+");
-    if (mark != std::string_view::npos && mark > 0) {
+    // Neither a key nor a time around the mark ("Alt+?", "Ctrl+C"): the whole item is unknown.
+    if (mark != std::string_view::npos && mark > 0 &&
+        (keyByName(item.substr(0, mark), scripted.key) || parseSeconds(item.substr(mark + 1), scripted.time))) {
         const std::string_view name = item.substr(0, mark);
         if (!keyByName(name, scripted.key)) {
             throw KeyScriptError("key script item " + std::to_string(number) + " '" + std::string(item) +

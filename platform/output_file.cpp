@@ -10,6 +10,14 @@
 
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
     if (path_.empty()) throw OutputError("an output file name is empty");
+    // A device or a pipe (/dev/null, /dev/stdout, a FIFO) takes the bytes as they come:
+    // renaming a file over it would replace the device node itself.
+    struct stat target;
+    if (::stat(path_.c_str(), &target) == 0 && !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode)) {
+        file_ = std::fopen(path_.c_str(), "wb");
+        if (file_ == nullptr) throw OutputError("cannot write " + path_ + ": " + std::strerror(errno));
+        return;
+    }
     temporary_ = path_ + ".partial-XXXXXX";
     const int fd = mkstemp(temporary_.data());
     if (fd < 0) throw OutputError("cannot write " + path_ + ": " + std::strerror(errno));
@@ -33,7 +41,7 @@ void OutputFile::fail(const char* what) {
     const std::string reason = std::strerror(errno);
     if (file_ != nullptr) std::fclose(file_);
     file_ = nullptr;
-    ::unlink(temporary_.c_str());
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
     temporary_.clear();
     throw OutputError(std::string(what) + " " + path_ + ": " + reason);
 }
@@ -49,6 +57,6 @@ void OutputFile::commit() {
     const int closed = std::fclose(file_);
     file_ = nullptr;
     if (closed != 0) fail("cannot write");
-    if (std::rename(temporary_.c_str(), path_.c_str()) != 0) fail("cannot write");
+    if (!temporary_.empty() && std::rename(temporary_.c_str(), path_.c_str()) != 0) fail("cannot write");
     temporary_.clear();
 }

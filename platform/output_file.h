@@ -1,5 +1,6 @@
 // An output file that appears under its name only when complete: written to a
 // temporary file beside the target and renamed at the end; never a partial file.
+// A device or a pipe named as the target is written directly.
 #pragma once
 
 #include <cstdio>

@@ -42,8 +42,25 @@ private:
 
 Session* session = nullptr;
 
+// A message may quote what the user typed: its control bytes are shown as \xNN, so it
+// stays one line and sends nothing to the terminal.
+void printMessage(const char* program, const std::string& message) {
+    std::string shown;
+    for (const char c : message) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            shown += c;
+            continue;
+        }
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+        shown += escaped;
+    }
+    std::fprintf(stderr, "%s: %s\n", program, shown.c_str());
+}
+
 [[noreturn]] void failStart(const ProgramInfo& program, const std::string& reason, int code) {
-    std::fprintf(stderr, "%s: %s\n", program.name, reason.c_str());
+    printMessage(program.name, reason);
     if (code == 2) std::fprintf(stderr, "Try '%s --help' for more information.\n", program.name);
     std::exit(code);
 }
@@ -95,8 +112,9 @@ void Session::finishOutputs(MachineExit& exit) {
     commit(video_);
     if (snapshots_) {
         for (const SnapshotRequest& missed : snapshots_->missed()) {
-            std::fprintf(stderr, "%s: no snapshot %s: the run ended at %.3f s\n", program_.name,
-                         missed.path.c_str(), toSeconds(machine_->now()));
+            char when[40];
+            std::snprintf(when, sizeof when, "%.3f s", toSeconds(machine_->now()));
+            printMessage(program_.name, "no snapshot " + missed.path + ": the run ended at " + when);
         }
     }
 }
@@ -106,9 +124,7 @@ void Session::end(const MachineExit& exitIn) {
     finishOutputs(exit);
     frontend_->close(machine_->video, exit.code == 0 && exit.signal == 0);
     frontend_.reset();
-    if (!exit.reason.empty()) {
-        std::fprintf(stderr, "%s: %s\n", program_.name, exit.reason.c_str());
-    }
+    if (!exit.reason.empty()) printMessage(program_.name, exit.reason);
     std::fflush(nullptr);
     if (exit.signal != 0) {
         std::signal(exit.signal, SIG_DFL);

@@ -1,0 +1,122 @@
+// Bad input of every kind given to both programs: a malformed option, key-script item,
+// snapshot time or file name gets its one-line reason and exit code 2, and nothing is
+// written, not even the outputs named before it.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "tests/support/run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BadInput : public testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override { fs::create_directories(dir_); }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Every output a run can write, named in the test's folder.
+    std::vector<std::string> allOutputs() const {
+        const std::string dir = dir_.string();
+        return {"--trace", dir + "/t.jsonl", "--record", dir + "/r.cast", "--video", dir + "/v.mp4",
+                "--snapshot", "end=" + dir + "/e.png", "--snapshot", "1=" + dir + "/s.bin"};
+    }
+    bool nothingWritten() const { return fs::is_empty(dir_); }
+
+    const fs::path dir_ = fs::temp_directory_path() / ("bad-input-" + GetParam() + "-" + std::to_string(getpid()));
+};
+
+struct Refusal {
+    std::vector<std::string> args;
+    std::string reason;  // the first line of stderr after the program's name
+};
+
+const std::vector<Refusal> refusals = {
+    // Options.
+    {{"--trace"}, "--trace needs a value"},
+    {{"--headless=yes"}, "--headless takes no value"},
+    {{"--version=2"}, "--version takes no value"},
+    {{"--scale", "1x"}, "--scale takes a whole number"},
+    {{"--scale", "00002"}, "--scale takes a whole number"},
+    {{"--scale", "17"}, "--scale takes a whole number from 1 to 16"},
+    {{"--scale="}, "--scale takes a whole number"},
+    {{"--colors", "true"}, "--colours takes 24bit, 256 or 16"},
+    {{"-"}, "unknown option '-'"},
+    {{"-x"}, "unknown option '-x'"},
+    {{"--headless", "movie.cast"}, "unexpected argument 'movie.cast'"},
+    {{"--max-seconds", "60"}, "--max-seconds goes with --headless"},
+    {{"--headless", "--max-seconds", "1e3"}, "--max-seconds: '1e3' is not a number of seconds"},
+    {{"--headless", "--max-seconds", "-5"}, "--max-seconds: '-5' is not a number of seconds"},
+    {{"--headless", "--max-seconds", "99999999999"}, "--max-seconds: '99999999999' is not a number of seconds"},
+    {{"--window", "--headless"}, "--window and --headless exclude each other"},
+    // Key-script items.
+    {{"--keys", "n 2 n"}, "--keys goes with --headless"},
+    {{"--headless", "--keys", "n 2 Alt+?"}, "--keys: key script item 3 'Alt+?': unknown key"},
+    {{"--headless", "--keys", "n Ctrl+C"}, "--keys: key script item 2 'Ctrl+C': unknown key"},
+    {{"--headless", "--keys", "F0"}, "--keys: key script item 1 'F0': unknown key"},
+    {{"--headless", "--keys", "n,Esc@soon"}, "--keys: key script item 2 'Esc@soon': 'soon' is not a number of seconds"},
+    {{"--headless", "--keys", "Space@-1"}, "--keys: key script item 1 'Space@-1': '-1' is not a number of seconds"},
+    {{"--headless", "--keys", "y+"}, "--keys: key script item 1 'y+': '' is not a number of seconds"},
+    {{"--headless", "--keys", "y@1.0000000001"},
+     "--keys: key script item 1 'y@1.0000000001': '1.0000000001' is not a number of seconds"},
+    {{"--headless", "--keys", "Esc@99999999999"},
+     "--keys: key script item 1 'Esc@99999999999': '99999999999' is not a number of seconds"},
+    {{"--headless", "--keys", "Foo@12"}, "--keys: key script item 1 'Foo@12': unknown key 'Foo'"},
+    // Snapshot times.
+    {{"--headless", "--snapshot", "-1=x.bin"}, "--snapshot: '-1' is not a number of seconds"},
+    {{"--headless", "--snapshot", "1e3=x.png"}, "--snapshot: '1e3' is not a number of seconds"},
+    {{"--headless", "--snapshot", "1.5.=x.png"}, "--snapshot: '1.5.' is not a number of seconds"},
+    {{"--headless", "--snapshot", "=x.bin"}, "--snapshot: '' is not a number of seconds"},
+    {{"--headless", "--snapshot", "later=x.bin"}, "--snapshot: 'later' is not a number of seconds"},
+    {{"--headless", "--snapshot", "end"}, "--snapshot takes SECONDS=FILE, e.g. 12.5=shot.png or end=shot.bin"},
+    // File names.
+    {{"--headless", "--trace="}, "an output file name is empty"},
+    {{"--headless", "--record", ""}, "an output file name is empty"},
+    {{"--headless", "--video="}, "an output file name is empty"},
+    {{"--headless", "--snapshot", "end="}, "--snapshot takes SECONDS=FILE, e.g. 12.5=shot.png or end=shot.bin"},
+    {{"--headless", "--snapshot", "2=shot.jpg"}, "--snapshot: 'shot.jpg' must end in .png or .bin"},
+    {{"--headless", "--snapshot", "2=png"}, "--snapshot: 'png' must end in .png or .bin"},
+};
+
+TEST_P(BadInput, IsRefusedWithItsReasonOnOneLineAndWritesNothing) {
+    for (const Refusal& refusal : refusals) {
+        std::vector<std::string> args = allOutputs();
+        args.insert(args.end(), refusal.args.begin(), refusal.args.end());
+        const ProgramRun run = runProgram(GetParam(), args);
+        SCOPED_TRACE(refusal.reason);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, GetParam() + ": " + refusal.reason + "\nTry '" + GetParam() + " --help' for more information.\n");
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_TRUE(nothingWritten());
+    }
+}
+
+TEST_P(BadInput, ControlBytesOfAnArgumentAreShownAndNeverSent) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--headless", "--keys", "n \x1b[2J\x07"}, "--keys: key script item 2 '\\x1b[2J\\x07': unknown key"},
+        {{"--bogus\nline"}, "unknown option '--bogus\\x0aline'"},
+    };
+    for (const auto& [args, reason] : cases) {
+        const ProgramRun run = runProgram(GetParam(), args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, GetParam() + ": " + reason + "\nTry '" + GetParam() + " --help' for more information.\n");
+    }
+}
+
+TEST_P(BadInput, AnUnknownVideoTypeExitsOneBeforeAnythingIsWritten) {
+    std::vector<std::string> args = allOutputs();
+    args.insert(args.end(), {"--headless", "--keys", "n 2 n", "--video", (dir_ / "v.avi").string()});
+    const ProgramRun run = runProgram(GetParam(), args);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, GetParam() + ": cannot write " + (dir_ / "v.avi").string() +
+                           ": a video is .mp4, .webm, .mkv or .gif\n");
+    EXPECT_TRUE(nothingWritten());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothMovies, BadInput, testing::Values("brassmoor", "quillhaven"));
+
+}  // namespace
