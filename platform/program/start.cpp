@@ -14,6 +14,7 @@
 #include "platform/record/asciicast.h"
 #include "platform/record/video.h"
 #include "platform/snapshot.h"
+#include "platform/terminal/signals.h"
 #include "platform/terminal/terminal.h"
 #include "platform/window/window.h"
 #include "platform/trace.h"
@@ -21,6 +22,22 @@
 namespace {
 
 constexpr Nanos defaultHeadlessLimit = 10800 * nanosPerSecond;
+
+// Headless runs end by Ctrl+C and the other ending signals as a screen's do, at the next
+// beat, so that their outputs are completed instead of left behind as temporary files.
+class SignalledHeadless : public HeadlessFrontend {
+public:
+    void present(const VideoAdapter& /*video*/, std::uint64_t /*frame*/) override {
+        if (!signals_.pending()) return;
+        for (const int signal : signals_.take()) {
+            if (signal == SIGTSTP) signals_.stopProcess();
+            if (signal == SIGINT || signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT) throw SignalExit{signal};
+        }
+    }
+
+private:
+    SignalRelay signals_;
+};
 
 class Session : public ProgramEnd {
 public:
@@ -92,7 +109,7 @@ Session::Session(const ProgramInfo& program, const ProgramOptions& options) : pr
 
 std::unique_ptr<Frontend> Session::openFrontend(const ProgramOptions& options) {
     switch (options.display) {
-        case ProgramOptions::Display::headless: return std::make_unique<HeadlessFrontend>();
+        case ProgramOptions::Display::headless: return std::make_unique<SignalledHeadless>();
         case ProgramOptions::Display::window: return openWindow({program_.title, options.scale});
         case ProgramOptions::Display::terminal: break;
     }

@@ -8,6 +8,8 @@ inline constexpr const char* driverTitle = "The \"recorded\" run \\ caf\u00e9";
 inline constexpr int driverCursorRow = 19, driverCursorColumn = 40;
 // Movie time at which the driver first waits for a key, in seconds.
 inline constexpr double driverFirstKeyWait = 1.4;
+// The key after which the driver ticks a cell once a second and never ends by itself.
+inline constexpr char driverEndlessKey = 'w';
 // The colour-table entry the driver fades to black before it waits.
 inline constexpr std::uint8_t driverFadedEntry = 7;
 

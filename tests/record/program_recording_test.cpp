@@ -4,6 +4,7 @@
 // of the movies themselves replayed against the snapshots of the same run.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cinttypes>
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 
@@ -167,6 +169,47 @@ TEST_F(ProgramRecording, CtrlCInTheTerminalLeavesACompleteFileOfWhatItShowed) {
     replay(cast, replayed);
     EXPECT_TRUE(shows(replayed, waiting)) << pageDifferences(replayed, waiting, 0);
     EXPECT_FALSE(replayed.cursorVisible());
+}
+
+// A headless run writing a long recording ends by Ctrl+C (SIGINT) or a termination too,
+// at its next beat, with the file completed and nothing temporary left.
+TEST_F(ProgramRecording, ASignalledHeadlessRunLeavesACompleteFile) {
+    const std::string program = buildPath(driver), path = file("signalled.cast");
+    const auto partialSize = [this] {
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir_)) {
+            if (entry.path().string().find(".partial-") != std::string::npos) return entry.file_size();
+        }
+        return std::uintmax_t{0};
+    };
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(signal));
+        const pid_t child = fork();
+        if (child == 0) {
+            const int null = open("/dev/null", O_RDWR);
+            for (const int fd : {0, 1, 2}) dup2(null, fd);
+            const std::string keys(1, driverEndlessKey);
+            execl(program.c_str(), program.c_str(), "--headless", "--keys", keys.c_str(), "--max-seconds",
+                  "100000000", "--record", path.c_str(), nullptr);
+            _exit(127);
+        }
+        // Under way once frames have been written: its handlers are in place by then.
+        int status = 0;
+        for (int tries = 0; tries < 1000 && partialSize() < 100'000 && waitpid(child, &status, WNOHANG) == 0; ++tries) {
+            usleep(10'000);
+        }
+        kill(child, signal);
+        for (int tries = 0; tries < 1000 && waitpid(child, &status, WNOHANG) == 0; ++tries) usleep(10'000);
+        if (kill(child, 0) == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            ADD_FAILURE() << "the run did not end by its signal";
+        }
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        const Cast cast = parseCast(readFile(path));
+        expectPageEvents(cast);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "a partial file is left";
+        fs::remove(path);
+    }
 }
 
 TEST_F(ProgramRecording, AnUnwritableDestinationExitsOneAndLeavesNoFile) {

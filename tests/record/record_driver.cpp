@@ -1,6 +1,7 @@
 // A short program for the recording tests: every glyph in many colours, a blinking
 // cell, a colour-table fade of one entry and both cursor shapes, then it waits for a
-// key and leaves a last page (one for Esc, another for any other key).
+// key and leaves a last page (one for Esc, another for any other key), or ticks on
+// until a signal or the time limit stops it.
 #include "engine/platform.h"
 #include "tests/record/driver_screen.h"
 
@@ -28,6 +29,12 @@ int main(int argc, char** argv) {
     setCursorShape(0x20, 0x20);
     delayMs(260);
     const std::uint8_t key = readKey();
+    if (key == driverEndlessKey) {
+        for (std::uint8_t tick = 0;; ++tick) {
+            cellMemory[0] = tick;
+            delayMs(1000);
+        }
+    }
     setTextMode(3);
     drawDriverPage(cellMemory, key == 27 ? 1 : 2);
     gotoXY(driverCursorColumn + 1, driverCursorRow + 1);
