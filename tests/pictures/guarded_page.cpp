@@ -1,8 +1,8 @@
 // The guarded page behind cellMemory in the picture tests.
 #include "tests/pictures/guarded_page.h"
 
-#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "engine/platform.h"
 
@@ -24,10 +24,13 @@ void fillPage(std::uint8_t ch, std::uint8_t attribute) {
     }
 }
 
+// A block is all guard bytes when its first byte is one and each byte equals the next:
+// one memcmp, which keeps the fuzz target fast under the sanitizers.
 bool guardsIntact() {
-    const auto intact = [](std::uint8_t b) { return b == guardValue; };
-    return std::all_of(memory.begin(), memory.begin() + guardBytes, intact) &&
-           std::all_of(memory.end() - guardBytes, memory.end(), intact);
+    const auto intact = [](const std::uint8_t* block) {
+        return block[0] == guardValue && std::memcmp(block, block + 1, guardBytes - 1) == 0;
+    };
+    return intact(memory.data()) && intact(memory.data() + guardBytes + screenBytes);
 }
 
 std::pair<std::uint8_t, std::uint8_t> pageCell(int row, int column) {
