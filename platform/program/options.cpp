@@ -143,7 +143,7 @@ window, or headless on a virtual clock.
                           Up Down Left Right Home End PgUp PgDn Insert Delete F1..F12
                           Alt+<letter or digit>)
   --max-seconds N         with --headless: stop after N seconds of movie time
-                          (default 10800)
+                          (default 3600)
   --record FILE.cast      also write the run as an asciicast v2 recording
   --video FILE            also write the run as a video through ffmpeg
                           (.mp4, .webm, .mkv or .gif)

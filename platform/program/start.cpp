@@ -21,7 +21,8 @@
 
 namespace {
 
-constexpr Nanos defaultHeadlessLimit = 10800 * nanosPerSecond;
+// An hour: three times either whole movie, and a bound on what a forgotten chase records.
+constexpr Nanos defaultHeadlessLimit = 3600 * nanosPerSecond;
 
 // Headless runs end by Ctrl+C and the other ending signals as a screen's do, at the next
 // beat, so that their outputs are completed instead of left behind as temporary files.
