@@ -2,9 +2,11 @@
 MOVIE ?= brassmoor
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build run test test-normal test-sanitize bench clean
+.PHONY: all setup build run test test-normal test-sanitize test-fuzz bench clean
 
 all: build
 
@@ -18,7 +20,7 @@ build: setup
 run: build
 	@./$(BUILD)/$(MOVIE)
 
-test: test-normal test-sanitize
+test: test-normal test-sanitize test-fuzz
 
 test-normal: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
@@ -28,10 +30,15 @@ test-sanitize: setup
 	@cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 	@ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j$(JOBS)
 
+test-fuzz: setup
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOVIES_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzzers
+	@tests/fuzz/run_fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 bench: setup
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOVIES_BENCH=ON >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 	@cmake --build $(BUILD) --target run_benchmarks
 
 clean:
-	@rm -rf $(BUILD) $(SANITIZE_BUILD)
+	@rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
