@@ -3,7 +3,7 @@
 // against the reference encoder; and the bytes of each frame.
 #include <stdexcept>
 
-#include "bench/micro/reference_encoder.h"
+#include "bench/support/reference_encoder.h"
 #include "bench/micro/registry.h"
 #include "bench/support/catalogue_pictures.h"
 #include "engine/pictures.h"

@@ -1,5 +1,5 @@
 // The reference encoder and the least-bytes count of a frame.
-#include "bench/micro/reference_encoder.h"
+#include "bench/support/reference_encoder.h"
 
 #include <cstdio>
 

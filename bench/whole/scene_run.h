@@ -1,0 +1,27 @@
+// One bench_scene run under a pseudo-terminal, directly or inside tmux, with its trace
+// and, after a chase, its step count.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/whole/pty_run.h"
+#include "bench/whole/trace_events.h"
+#include "bench/whole/whole_runs.h"
+
+struct SceneRun {
+    PtyRunResult pty;
+    std::vector<TraceEvent> trace;
+    long steps = -1;
+    std::size_t tmuxClientBytes = 0;  // under tmux: what tmux drew on its client's terminal
+};
+
+enum class SceneTerminal { pty, tmux };
+
+SceneRun runScene(const WholeRunPaths& paths, const std::string& scene,
+                  const std::vector<std::pair<Nanos, std::string>>& keys = {},
+                  SceneTerminal terminal = SceneTerminal::pty);
+
+// The command a reader runs for the same measurement.
+std::string sceneCommand(const std::string& group);
