@@ -38,6 +38,8 @@ struct Movie {
     std::vector<Window> windows;
 };
 
+void PrintTo(const Movie& movie, std::ostream* out) { *out << movie.program; }
+
 const Movie movies[] = {
     {"brassmoor", brassmoorLook, {{9, 1, 71, 13}, {52, 5, 69, 17}, {1, 1, 80, 21}}},
     {"quillhaven", quillhavenLook, {{1, 1, 80, 22}}},
