@@ -10,7 +10,9 @@
 
 namespace {
 
-// The console as usual, and each median kept by benchmark name (nanoseconds an iteration).
+// The console as usual, and each median kept by benchmark name (CPU nanoseconds an
+// iteration: a shared machine takes the processor away now and then, which CPU time does
+// not count).
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> medians;
@@ -23,7 +25,7 @@ public:
             // A run without repetitions has no aggregates: its one measurement stands in.
             if (median || (run.run_type == Run::RT_Iteration && run.repetitions <= 1)) {
                 medians[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() * nanosPer(run.time_unit);
+                    run.GetAdjustedCPUTime() * nanosPer(run.time_unit);
             }
         }
     }

@@ -96,7 +96,7 @@ std::vector<ResultRow> messageRows(const WholeRunPaths& paths) {
         largestFrame.push_back(largest(frames));
     }
     return {{"a message character in a pty (Typewriter caption on M1-05): bytes per frame",
-             fixed(median(perCharacter), 0) + " bytes (median frame; largest " + fixed(largest(largestFrame), 0) + ")",
+             fixed(median(perCharacter), 0) + " byte(s) (median frame; largest " + fixed(largest(largestFrame), 0) + ")",
              "-", "-", "-", sceneCommand("message")}};
 }
 
