@@ -107,7 +107,7 @@ void Machine::advanceTo(Nanos t) {
         }
         while (nextScriptedKeyTime() == now_) typeScriptedKey();
         notify([this](MachineObserver& observer) {
-            if (observer.nextAlarm() && *observer.nextAlarm() <= now_) observer.onAlarm(video, now_);
+            if (const auto alarm = observer.nextAlarm(); alarm && *alarm <= now_) observer.onAlarm(video, now_);
         });
         if (limit && now_ >= *limit && t > *limit) {
             end({3, "the time limit of " + secondsText(*limit) + " s passed"});
