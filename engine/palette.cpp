@@ -26,26 +26,22 @@ void waitForRetraceStart() {
     }
 }
 
-// Steps i = 0..n: live := start + direction * round(distance * i / n), halves upward, one
-// write each. A level kept as a running floating-point sum of 1/n misses some halves;
-// this does not. Each step first tabulates every byte value: the quotient and remainder
-// of (2 * part * i + n) / (2n) are stepped part by part (2i <= 2n, so a step carries at
-// most once), which leaves no division in the step at all.
+// round(part * i / n), halves upward, for non-negative values.
+std::uint8_t roundedShare(int part, int i, int n) {
+    return static_cast<std::uint8_t>((2 * part * i + n) / (2 * n));
+}
+
+// Steps i = 0..n: live := start + direction * round(distance * i / n), one write each.
+// A level kept as a running floating-point sum of 1/n misses some halves; this does not.
+// Each step tabulates the level of every byte value once, so the 768 bytes are lookups.
 void fadeTowardsSaved(int start, int direction, const std::uint8_t* distance, std::int16_t n) {
     if (n < 1) {
         return;
     }
     std::uint8_t level[256];
     for (int i = 0; i <= n; ++i) {
-        int quotient = 0;
-        int remainder = n;
         for (int part = 0; part < 256; ++part) {
-            level[part] = static_cast<std::uint8_t>(start + direction * quotient);
-            remainder += 2 * i;
-            if (remainder >= 2 * n) {
-                remainder -= 2 * n;
-                ++quotient;
-            }
+            level[part] = static_cast<std::uint8_t>(start + direction * roundedShare(part, i, n));
         }
         for (int b = 0; b < paletteBytes; ++b) {
             paletteBanks.live[b] = level[distance[b]];
