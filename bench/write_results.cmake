@@ -8,12 +8,24 @@ endif()
 string(TIMESTAMP when "%Y-%m-%d %H:%M UTC" UTC)
 cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
 cmake_host_system_information(RESULT processor QUERY PROCESSOR_DESCRIPTION)
+set(load "unknown")
+if(EXISTS /proc/loadavg)
+  file(READ /proc/loadavg loadavg)
+  string(REGEX MATCH "^[0-9.]+" load "${loadavg}")
+endif()
 file(WRITE ${OUT} "# Benchmark results
 
-Written by `make bench` on ${when}, ${processor}, ${cores} logical cores. Times are
-medians of repeated runs; ratios are our value over the limit or the reference, so a
-ratio at or below 1.00x holds the line (where more is better the verdict says so).
-Machines that run several builds at once are noisy: compare ratios, not absolute times.
+Written by `make bench` on ${when}, ${processor}, ${cores} logical cores, at a load
+average of ${load}. Times are medians of repeated runs; ratios are our value over the
+limit or the reference, so a ratio at or below 1.00x holds the line (where more is
+better, as with frames or steps a second, the verdict says so). A machine that runs
+other work at the same time is noisy: compare ratios, not absolute times, and measure
+a pair again on its own with the command in its row before trusting a small miss.
+
+The programs are in build/bench: `micro_benchmarks` (Google Benchmark pairs, ours and a
+straightforward reference of the same job, CPU time), `whole_runs` (the movies headless,
+and real time through a pseudo-terminal runner of its own, directly and under tmux) and
+`bench_scene` (the engine scenes whole_runs plays on the terminal front-end).
 
 ## Micro benchmarks (Google Benchmark, each against a straightforward reference)
 

@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include <unistd.h>
+
 #include "bench/micro/registry.h"
 
 namespace {
@@ -15,6 +17,9 @@ namespace {
 // not count).
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only for a person at a terminal, as the library's own reporter does.
+    MedianReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
     std::map<std::string, double> medians;
 
     void ReportRuns(const std::vector<Run>& runs) override {

@@ -27,6 +27,6 @@ const std::vector<MicroFigure>& microFigures() { return figures(); }
 const std::vector<ResultRow>& microRows() { return rows(); }
 
 std::string microCommand(const std::string& name) {
-    return "build/bench/micro_benchmarks --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true "
+    return "build/bench/micro_benchmarks --benchmark_repetitions=15 --benchmark_enable_random_interleaving=true "
            "--benchmark_filter='^" + name + "(/reference)?$'";
 }
