@@ -2,6 +2,7 @@
 // pseudo-terminal and under tmux) as rows of the results table.
 //   whole_runs [--build DIR] [--markdown FILE] [--only GROUP]...
 //   whole_runs relay REPORT -- PROGRAM ARGS...     (what runs inside tmux)
+//   whole_runs idle SECONDS                        (the wake-up floor a still picture is held against)
 // Groups: headless wait still fade tmux-fade message chase1 chase2 (chase covers both).
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     if (argc >= 4 && std::string(argv[1]) == "relay" && std::string(argv[3]) == "--") {
         return relay(argv[2], std::vector<std::string>(argv + 4, argv + argc));
     }
+    if (argc == 3 && std::string(argv[1]) == "idle") return idleWakeups(std::atof(argv[2]));
     WholeRunPaths paths{MOVIES_BUILD_DIR, selfPath(argv[0]), ""};
     std::string markdown;
     std::set<std::string> only;

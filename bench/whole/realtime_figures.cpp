@@ -72,19 +72,30 @@ std::vector<ResultRow> waitRows(const WholeRunPaths& paths) {
     };
 }
 
+// Each still run is followed by a run of the bare wake-up loop, so that both see the
+// machine in the same state.
 std::vector<ResultRow> stillRows(const WholeRunPaths& paths) {
-    std::vector<double> shares;
-    for (const SceneRun& run : sceneRuns(paths, "still")) {
+    constexpr double seconds = 10;
+    std::vector<double> shares, floor;
+    for (int i = 0; i < repeats; ++i) {
+        const SceneRun run = runScene(paths, "still");
         const TraceEvent& wait = firstNamed(run, "delay");
         // From just after the picture's first frame to the end of the ten seconds.
         const Nanos from = static_cast<Nanos>(wait.t * nanosPerMilli) + 100 * nanosPerMilli;
         shares.push_back(run.pty.cpuShare(from, run.pty.givenBack - 10 * nanosPerMilli));
+
+        PtyRunOptions idle{{paths.self, "idle", fixed(seconds, 0)}, {}, {}};
+        idle.asksFeatures = false;
+        const PtyRunResult bare = runInPty(idle);
+        floor.push_back(bare.cpuShare(from, static_cast<Nanos>(seconds * nanosPerSecond) - 10 * nanosPerMilli));
     }
     const double share = median(shares);
     return {{"terminal front-end CPU during a 10-second wait on a still picture (M1-05)",
              percent(share) + " of one core (median of " + std::to_string(repeats) + ")",
-             "under " + percent(stillCpuLimit), ratioText(share, stillCpuLimit),
-             share < stillCpuLimit ? "met" : "missed", sceneCommand("still")}};
+             "under " + percent(stillCpuLimit) + "; a bare loop sleeping to the same 80 deadlines a second takes " +
+                 percent(median(floor)),
+             ratioText(share, stillCpuLimit), share < stillCpuLimit ? "met" : "missed",
+             sceneCommand("still")}};
 }
 
 std::vector<ResultRow> messageRows(const WholeRunPaths& paths) {

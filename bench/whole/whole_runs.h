@@ -22,3 +22,6 @@ std::vector<ResultRow> chaseRows(const WholeRunPaths& paths, const std::string& 
 // Inside tmux: runs the program after "--" under a pty of its own, copying its output to
 // this terminal, and writes the run's result to `report`.
 int relay(const std::string& report, const std::vector<std::string>& argv);
+
+// Sleeps to every beat and every tenth of a second for `seconds`, doing nothing else.
+int idleWakeups(double seconds);
