@@ -13,7 +13,10 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
     // A device or a pipe (/dev/null, /dev/stdout, a FIFO) takes the bytes as they come:
     // renaming a file over it would replace the device node itself.
     struct stat target;
-    if (::stat(path_.c_str(), &target) == 0 && !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode)) {
+    const bool exists = ::stat(path_.c_str(), &target) == 0;
+    // A folder in the file's place would only refuse the rename at the very end.
+    if (exists && S_ISDIR(target.st_mode)) throw OutputError("cannot write " + path_ + ": Is a directory");
+    if (exists && !S_ISREG(target.st_mode)) {
         file_ = std::fopen(path_.c_str(), "wb");
         if (file_ == nullptr) throw OutputError("cannot write " + path_ + ": " + std::strerror(errno));
         return;
