@@ -1,5 +1,5 @@
-// chaseScrollStep on a page holding the chase picture, against cell-by-cell loops that
-// rotate and sway the same bands.
+// chaseScrollStep on a page holding movie one's chase picture, against cell-by-cell
+// loops that rotate and sway the same bands.
 #include <array>
 #include <stdexcept>
 
@@ -46,21 +46,12 @@ void referenceChaseStep(Page& page, std::uint8_t& phase) {
     ++phase;
 }
 
-// The chase picture of movie one where it has a source, else the busiest picture there is.
+// Movie one's chase backdrop, the picture its chase scrolls.
 Page chasePage() {
-    std::vector<BenchPicture> pictures = moviePictures("brassmoor");
-    if (pictures.empty()) throw std::runtime_error("no pictures of brassmoor");
-    const BenchPicture* chosen = &pictures.front();
-    for (const BenchPicture& picture : pictures) {
-        if (picture.id == "M1-17") {
-            chosen = &picture;
-            break;
-        }
-        if (picture.cells > chosen->cells) chosen = &picture;
-    }
+    const BenchPicture picture = benchPicture("M1-17");
     Page page{};
     cellMemory = page.data();
-    uncrunch(chosen->bytes.data(), chosen->target, static_cast<std::uint16_t>(chosen->bytes.size()));
+    uncrunch(picture.bytes.data(), picture.target, static_cast<std::uint16_t>(picture.bytes.size()));
     return page;
 }
 
