@@ -80,10 +80,18 @@ void Machine::typeScriptedKey() {
     if (!kept) emit({"key_dropped", "code", key.ascii, "scan", key.scan});
 }
 
+// Nothing the engine draws shows before it calls the machine again, so within one
+// advance only the blink phase can change after the first beat presented: a screen
+// then sleeps from one blink edge to the next instead of waking at every beat. The
+// observers still hear of every beat.
 void Machine::advanceTo(Nanos t) {
     const std::optional<Nanos> limit = settings_.timeLimit;
+    constexpr std::uint64_t blinkEdge = VideoAdapter::blinkHalfPeriodBeats;
+    bool presented = false;
     for (;;) {
-        Nanos step = std::min(t, beatTime(nextBeat_));
+        std::uint64_t wakeBeat = nextBeat_;
+        if (presented && frontend_.realTime()) wakeBeat = (nextBeat_ + blinkEdge - 1) / blinkEdge * blinkEdge;
+        Nanos step = std::min(t, beatTime(wakeBeat));
         if (const auto key = nextScriptedKeyTime()) step = std::min(step, *key);
         if (const auto alarm = nextAlarm()) step = std::min(step, std::max(*alarm, now_));
         if (limit) step = std::min(step, *limit);
@@ -96,14 +104,18 @@ void Machine::advanceTo(Nanos t) {
         }
         now_ = std::max(now_, step);
 
-        if (now_ == beatTime(nextBeat_)) {
+        std::optional<std::uint64_t> lastPassed;
+        while (beatTime(nextBeat_) <= now_) {
+            notify([this](MachineObserver& observer) { observer.onBeat(video, nextBeat_); });
+            lastPassed = nextBeat_++;
+        }
+        if (lastPassed) {
             try {
-                frontend_.present(video, nextBeat_);
+                frontend_.present(video, *lastPassed);
             } catch (const SignalExit& signal) {
                 end({128 + signal.signal, "", signal.signal});
             }
-            notify([this](MachineObserver& observer) { observer.onBeat(video, nextBeat_); });
-            ++nextBeat_;
+            presented = true;
         }
         while (nextScriptedKeyTime() == now_) typeScriptedKey();
         notify([this](MachineObserver& observer) {
