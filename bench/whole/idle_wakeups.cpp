@@ -1,6 +1,6 @@
-// The floor under a still picture's CPU use: a bare loop that sleeps to the same
-// deadlines a wait on the terminal front-end sleeps to (every retrace beat and every
-// tenth of a second) and does nothing else.
+// What the host charges for wake-ups alone: a bare loop that sleeps to every retrace
+// beat and every tenth of a second, the deadlines of a wait that wakes at each beat,
+// and does nothing else.
 #include <poll.h>
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // pseudo-terminal and under tmux) as rows of the results table.
 //   whole_runs [--build DIR] [--markdown FILE] [--only GROUP]...
 //   whole_runs relay REPORT -- PROGRAM ARGS...     (what runs inside tmux)
-//   whole_runs idle SECONDS                        (the wake-up floor a still picture is held against)
+//   whole_runs idle SECONDS                        (a bare loop waking at every beat and tenth)
 // Groups: headless wait still fade tmux-fade message chase1 chase2 (chase covers both).
 #include <cstdio>
 #include <cstdlib>

@@ -72,8 +72,9 @@ std::vector<ResultRow> waitRows(const WholeRunPaths& paths) {
     };
 }
 
-// Each still run is followed by a run of the bare wake-up loop, so that both see the
-// machine in the same state.
+// Each still run is followed by a run of a bare loop that wakes at every beat and every
+// tenth of a second, so that both see the machine in the same state: the loop is what
+// the host charges for the wake-ups alone.
 std::vector<ResultRow> stillRows(const WholeRunPaths& paths) {
     constexpr double seconds = 10;
     std::vector<double> shares, floor;
@@ -92,7 +93,7 @@ std::vector<ResultRow> stillRows(const WholeRunPaths& paths) {
     const double share = median(shares);
     return {{"terminal front-end CPU during a 10-second wait on a still picture (M1-05)",
              percent(share) + " of one core (median of " + std::to_string(repeats) + ")",
-             "under " + percent(stillCpuLimit) + "; a bare loop sleeping to the same 80 deadlines a second takes " +
+             "under " + percent(stillCpuLimit) + "; a bare loop waking at every beat and every tenth (80 a second) takes " +
                  percent(median(floor)),
              ratioText(share, stillCpuLimit), share < stillCpuLimit ? "met" : "missed",
              sceneCommand("still")}};
