@@ -142,9 +142,9 @@ std::vector<ResultRow> fadeRows(const WholeRunPaths& paths, bool underTmux) {
     }
     double total = 0;
     for (const double frames : figures.framesSeen) total += frames;
-    const double expected = 50.0 * static_cast<double>(figures.framesSeen.size());
+    const double wanted = 50.0 * static_cast<double>(figures.framesSeen.size());
     rows.push_back({"fade " + where + ": frames on the terminal a fade (step 0 repeats blackOut's black and sends nothing)",
-                    fixed(seen, 0) + " of 50 (median; " + fixed(expected - total, 0) + " of " + fixed(expected, 0) +
+                    fixed(seen, 0) + " of 50 (median; " + fixed(wanted - total, 0) + " of " + fixed(wanted, 0) +
                         " dropped in all, fewest in a fade " + fixed(fewest, 0) + "), first to last " +
                         fixed(median(figures.wallSpan), 4) + "x of 49 beats; frames " +
                         fixed(median(figures.frameLate), 2) + " ms after their beat (worst " +
