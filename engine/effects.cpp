@@ -17,9 +17,7 @@ constexpr int upperBandFirstRow = 1;
 constexpr int lowerBandFirstRow = 13;
 constexpr int bandRows = 12;
 
-std::uint8_t* rowStart(int row) {
-    return cellMemory + (row - 1) * rowBytes;
-}
+std::uint8_t* rowStart(int row) { return cellMemory + (row - 1) * rowBytes; }
 
 void rotateUpperBandLeft() {
     for (int row = upperBandFirstRow; row < upperBandFirstRow + bandRows; ++row) {
@@ -51,19 +49,12 @@ void shiftLowerBand(bool left) {
 void chaseScrollStep() {
     rotateUpperBandLeft();
     switch (chasePhase) {
-    case 1:
-    case 31:
-        shiftLowerBand(true);
-        break;
-    case 11:
-    case 21:
-        shiftLowerBand(false);
-        break;
-    case 40:
-        chasePhase = 0;
-        break;
-    default:
-        break;
+        case 1:
+        case 31: shiftLowerBand(true); break;
+        case 11:
+        case 21: shiftLowerBand(false); break;
+        case 40: chasePhase = 0; break;
+        default: break;
     }
     ++chasePhase;
 }

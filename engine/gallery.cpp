@@ -17,25 +17,18 @@ constexpr std::uint8_t upScan = 72, leftScan = 75, rightScan = 77, downScan = 80
 
 const GalleryConfig* runningGallery = nullptr;
 
-int logoCount() {
-    return static_cast<int>(runningGallery->logos.size());
-}
+int logoCount() { return static_cast<int>(runningGallery->logos.size()); }
 
 // The text colour of a line's pulse on the ticks that draw it.
 std::optional<std::uint8_t> pulseAttribute(std::uint8_t tick) {
     switch (tick) {
-    case 0:
-        return runningGallery->dimAttribute;
-    case 2:
-    case 5:
-    case 15:
-        return runningGallery->brightAttribute;
-    case 18:
-        return runningGallery->midAttribute;
-    case 20:
-        return runningGallery->hiddenAttribute;
-    default:
-        return std::nullopt;
+        case 0: return runningGallery->dimAttribute;
+        case 2:
+        case 5:
+        case 15: return runningGallery->brightAttribute;
+        case 18: return runningGallery->midAttribute;
+        case 20: return runningGallery->hiddenAttribute;
+        default: return std::nullopt;
     }
 }
 
@@ -78,7 +71,8 @@ void runLogoGallery(const GalleryConfig& config) {
         waitTenths(config.pauseTenths);
     }
     clearScreen();
-    std::uint8_t currentLogo = static_cast<std::uint8_t>(randomBelow(static_cast<std::uint16_t>(logoCount() - 1)) + 1);
+    std::uint8_t currentLogo =
+        static_cast<std::uint8_t>(randomBelow(static_cast<std::uint16_t>(logoCount() - 1)) + 1);
     uncrunch(config.banner, screenOffset(config.bannerRow, 1));
     showLogo(currentLogo);
     fadeInFromBlackIfEffects(50);

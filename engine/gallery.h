@@ -13,7 +13,7 @@ struct GalleryConfig {
     std::uint8_t galleryBottom;             // the gallery window is rows 1..galleryBottom
     CrunchedScreen banner;                  // drawn once at column 1 of bannerRow
     std::uint8_t bannerRow;
-    std::uint16_t pauseTenths;              // dark pause before drawing; 0: no wait at all
+    std::uint16_t pauseTenths;  // dark pause before drawing; 0: no wait at all
     std::span<const Text> tickerLines;
     std::uint8_t barWidth;
     std::uint8_t brightAttribute;  // the bar, and the text at full strength

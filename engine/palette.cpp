@@ -20,10 +20,8 @@ constexpr std::uint8_t fullComponent = 63;
 // Waiting out a retrace already under way first means the transfer always starts at
 // the beginning of one, with the whole blanking interval ahead of it.
 void waitForRetraceStart() {
-    while ((machine::inPort(inputStatusPort) & verticalRetrace) != 0) {
-    }
-    while ((machine::inPort(inputStatusPort) & verticalRetrace) == 0) {
-    }
+    while ((machine::inPort(inputStatusPort) & verticalRetrace) != 0) {}
+    while ((machine::inPort(inputStatusPort) & verticalRetrace) == 0) {}
 }
 
 // round(part * i / n), halves upward, for non-negative values.
@@ -61,9 +59,7 @@ void rememberAndFill(std::uint8_t level) {
 
 // complement and saved mean nothing before the first blackOut or whiteOut; they start
 // at zero with live so that a restarted machine begins from the same store.
-void paletteInit() {
-    paletteBanks = PaletteBanks{};
-}
+void paletteInit() { paletteBanks = PaletteBanks{}; }
 
 void readPalette() {
     machine::disableInterrupts();
@@ -85,17 +81,11 @@ void writePalette() {
     machine::enableInterrupts();
 }
 
-void blackOut() {
-    rememberAndFill(0);
-}
+void blackOut() { rememberAndFill(0); }
 
-void whiteOut() {
-    rememberAndFill(fullComponent);
-}
+void whiteOut() { rememberAndFill(fullComponent); }
 
-void fadeInFromBlack(std::int16_t n) {
-    fadeTowardsSaved(0, +1, paletteBanks.saved, n);
-}
+void fadeInFromBlack(std::int16_t n) { fadeTowardsSaved(0, +1, paletteBanks.saved, n); }
 
 void fadeInFromWhite(std::int16_t n) {
     for (int b = 0; b < paletteBytes; ++b) {
@@ -104,9 +94,7 @@ void fadeInFromWhite(std::int16_t n) {
     fadeTowardsSaved(fullComponent, -1, paletteBanks.complement, n);
 }
 
-void savePalette() {
-    readPalette();
-}
+void savePalette() { readPalette(); }
 
 // The countdown stands for a component of 63 and is tested before the step is made,
 // so the fade stops one step before the brightest colours would reach 0.

@@ -22,4 +22,4 @@ void whiteOut();
 void fadeInFromBlack(std::int16_t n);  // n + 1 writes from black to saved
 void fadeInFromWhite(std::int16_t n);  // n + 1 writes from white to saved
 void savePalette();
-void fadeOut(std::int16_t p);          // keeps p per cent per step; 62 writes for 99
+void fadeOut(std::int16_t p);  // keeps p per cent per step; 62 writes for 99

@@ -18,7 +18,8 @@ enum CrunchCode : std::uint8_t {
 
 // Writes `count` cells from byte offset `at`; cells that would not lie wholly inside
 // the page are dropped, so an odd target cannot reach byte 4000 either.
-void fillCells(std::uint8_t* page, std::size_t at, std::size_t count, std::uint8_t ch, std::uint8_t attribute) {
+void fillCells(
+    std::uint8_t* page, std::size_t at, std::size_t count, std::uint8_t ch, std::uint8_t attribute) {
     const std::size_t lastStart = screenBytes - 2;
     for (; count > 0 && at <= lastStart; --count, at += 2) {
         page[at] = ch;

@@ -80,7 +80,8 @@ void setTextMode(std::uint8_t mode) {
 }
 
 void setWindow(int left, int top, int right, int bottom) {
-    if (left < 1 || left > right || right > screenColumns || top < 1 || top > bottom || bottom > screenRows) return;
+    if (left < 1 || left > right || right > screenColumns || top < 1 || top > bottom || bottom > screenRows)
+        return;
     window = {left, top, right, bottom};
     moveScreenCursor(left, top);
 }
@@ -104,7 +105,8 @@ void insertLine() {
 }
 
 void gotoXY(int column, int row) {
-    if (column < 1 || row < 1 || column > window.right - window.left + 1 || row > window.bottom - window.top + 1) {
+    if (column < 1 || row < 1 || column > window.right - window.left + 1 ||
+        row > window.bottom - window.top + 1) {
         return;
     }
     moveScreenCursor(window.left + column - 1, window.top + row - 1);

@@ -72,15 +72,18 @@ void seedRandom();
 namespace machine {
 
 // INT 10h, the video services.
-void setVideoMode(std::uint8_t mode);                                // AH = 00h
-void setCursorType(std::uint8_t start, std::uint8_t end);           // AH = 01h, CH, CL
-void setCursorPosition(std::uint8_t row, std::uint8_t column);      // AH = 02h, 0-based
-void cursorPosition(std::uint8_t& row, std::uint8_t& column);       // AH = 03h
-void writeCharAndAttribute(std::uint8_t ch, std::uint8_t attribute); // AH = 09h, count 1
-std::uint8_t currentVideoMode();                                     // AH = 0Fh
+void setVideoMode(std::uint8_t mode);                                 // AH = 00h
+void setCursorType(std::uint8_t start, std::uint8_t end);             // AH = 01h, CH, CL
+void setCursorPosition(std::uint8_t row, std::uint8_t column);        // AH = 02h, 0-based
+void cursorPosition(std::uint8_t& row, std::uint8_t& column);         // AH = 03h
+void writeCharAndAttribute(std::uint8_t ch, std::uint8_t attribute);  // AH = 09h, count 1
+std::uint8_t currentVideoMode();                                      // AH = 0Fh
 // AX = 1100h: load a user font; BH bytes a glyph, BL block, CX glyphs from code DX, ES:BP table.
-void loadUserFont(const std::uint8_t* table, std::uint8_t bytesPerGlyph, std::uint8_t block,
-                  std::uint16_t count, std::uint16_t firstCode);
+void loadUserFont(const std::uint8_t* table,
+                  std::uint8_t bytesPerGlyph,
+                  std::uint8_t block,
+                  std::uint16_t count,
+                  std::uint16_t firstCode);
 void beep();  // the bell that a teletype write of code 7 rings
 
 // The keyboard as DOS-era programs read it from the BIOS buffer: an extended key reads

@@ -9,7 +9,8 @@ namespace {
 
 // Palette registers after a mode 3 set: colour 6 takes DAC 20 (brown rather than the
 // EGA set's dark yellow) and the bright colours take DAC 56..63.
-constexpr std::array<std::uint8_t, 16> defaultPalette = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+constexpr std::array<std::uint8_t, 16> defaultPalette = {
+    0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
 // DAC 0..63 hold the 64-colour EGA set: index bits 0..2 are blue, green, red at 2/3
 // intensity, bits 3..5 the same at 1/3. Entries 64..255 are black.
@@ -17,7 +18,8 @@ void loadEgaColours(std::array<std::uint8_t, 768>& dac) {
     dac.fill(0);
     for (int i = 0; i < 64; ++i) {
         const auto level = [i](int twoThirdsBit, int oneThirdBit) {
-            return static_cast<std::uint8_t>(0x2A * ((i >> twoThirdsBit) & 1) + 0x15 * ((i >> oneThirdBit) & 1));
+            return static_cast<std::uint8_t>(0x2A * ((i >> twoThirdsBit) & 1) +
+                                             0x15 * ((i >> oneThirdBit) & 1));
         };
         dac[3 * i] = level(2, 5);
         dac[3 * i + 1] = level(1, 4);

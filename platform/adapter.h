@@ -20,16 +20,16 @@ class VideoAdapter {
 public:
     static constexpr int columns = 80;
     static constexpr int rows = 25;
-    static constexpr int frameRateMilliHz = 70086;  // 28.322 MHz / (900 x 449)
+    static constexpr int frameRateMilliHz = 70086;   // 28.322 MHz / (900 x 449)
     static constexpr int blinkHalfPeriodBeats = 16;  // cursor and bit-7 blink: 16 on, 16 off
 
     std::array<std::uint8_t, 4000> cells{};
-    std::array<std::uint8_t, 768> dac{};        // 256 x (r, g, b), 0..63
-    std::array<std::uint8_t, 16> palette{};     // attribute colour -> DAC index
-    std::array<std::uint8_t, 4096> font{};      // 256 glyphs x 16 rows, bit 7 leftmost
+    std::array<std::uint8_t, 768> dac{};     // 256 x (r, g, b), 0..63
+    std::array<std::uint8_t, 16> palette{};  // attribute colour -> DAC index
+    std::array<std::uint8_t, 4096> font{};   // 256 glyphs x 16 rows, bit 7 leftmost
     std::uint8_t mode = 3;
-    std::uint8_t cursorRow = 0, cursorColumn = 0;   // 0-based
-    std::uint8_t cursorStart = 6, cursorEnd = 7;    // BIOS cursor type (CH, CL)
+    std::uint8_t cursorRow = 0, cursorColumn = 0;  // 0-based
+    std::uint8_t cursorStart = 6, cursorEnd = 7;   // BIOS cursor type (CH, CL)
 
     VideoAdapter() { setMode(3); }
 

@@ -41,7 +41,8 @@ ScriptedKey parseItem(std::string_view item, int number) {
     const std::size_t mark = item.find_last_of("@+");
     // Neither a key nor a time around the mark ("Alt+?", "Ctrl+C"): the whole item is unknown.
     if (mark != std::string_view::npos && mark > 0 &&
-        (keyByName(item.substr(0, mark), scripted.key) || parseSeconds(item.substr(mark + 1), scripted.time))) {
+        (keyByName(item.substr(0, mark), scripted.key) ||
+         parseSeconds(item.substr(mark + 1), scripted.time))) {
         const std::string_view name = item.substr(0, mark);
         if (!keyByName(name, scripted.key)) {
             throw KeyScriptError("key script item " + std::to_string(number) + " '" + std::string(item) +
@@ -49,7 +50,8 @@ ScriptedKey parseItem(std::string_view item, int number) {
         }
         if (!parseSeconds(item.substr(mark + 1), scripted.time)) {
             throw KeyScriptError("key script item " + std::to_string(number) + " '" + std::string(item) +
-                                 "': '" + std::string(item.substr(mark + 1)) + "' is not a number of seconds");
+                                 "': '" + std::string(item.substr(mark + 1)) +
+                                 "' is not a number of seconds");
         }
         scripted.when = item[mark] == '@' ? ScriptedKey::When::at : ScriptedKey::When::after;
         return scripted;

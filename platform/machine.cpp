@@ -13,7 +13,7 @@ namespace {
 
 Machine* current = nullptr;
 
-constexpr int busyPollsPerSecond = 300;  // a period 386/486 PC polling the keyboard
+constexpr int busyPollsPerSecond = 300;                    // a period 386/486 PC polling the keyboard
 constexpr std::uint32_t headlessStartOfDay = 20 * 360000;  // 20:00:00.00, the same every run
 
 std::uint32_t localTimeOfDay() {
@@ -119,7 +119,8 @@ void Machine::advanceTo(Nanos t) {
         }
         while (nextScriptedKeyTime() == now_) typeScriptedKey();
         notify([this](MachineObserver& observer) {
-            if (const auto alarm = observer.nextAlarm(); alarm && *alarm <= now_) observer.onAlarm(video, now_);
+            if (const auto alarm = observer.nextAlarm(); alarm && *alarm <= now_)
+                observer.onAlarm(video, now_);
         });
         if (limit && now_ >= *limit && t > *limit) {
             end({3, "the time limit of " + secondsText(*limit) + " s passed"});
@@ -152,15 +153,20 @@ void Machine::writeCharAndAttribute(std::uint8_t ch, std::uint8_t attribute) {
     video.cells[at + 1] = attribute;
 }
 
-void Machine::loadUserFont(const std::uint8_t* table, std::uint8_t bytesPerGlyph, std::uint16_t count,
+void Machine::loadUserFont(const std::uint8_t* table,
+                           std::uint8_t bytesPerGlyph,
+                           std::uint16_t count,
                            std::uint16_t firstCode) {
     leaveBusyLoops();
     for (int glyph = 0; glyph < count && firstCode + glyph < 256; ++glyph) {
         for (int row = 0; row < 16; ++row) {
-            video.font[16 * (firstCode + glyph) + row] = row < bytesPerGlyph ? table[bytesPerGlyph * glyph + row] : 0;
+            video.font[16 * (firstCode + glyph) + row] =
+                row < bytesPerGlyph ? table[bytesPerGlyph * glyph + row] : 0;
         }
     }
-    emit({"font_load", "glyphs_crc32", static_cast<std::int64_t>(crc32(0L, video.font.data(), video.font.size()))});
+    emit({"font_load",
+          "glyphs_crc32",
+          static_cast<std::int64_t>(crc32(0L, video.font.data(), video.font.size()))});
 }
 
 void Machine::beep() {

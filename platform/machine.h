@@ -32,8 +32,8 @@ public:
 class Machine {
 public:
     struct Settings {
-        std::vector<ScriptedKey> keys;        // headless: what the viewer types
-        std::optional<Nanos> timeLimit;       // headless: stop after this much movie time
+        std::vector<ScriptedKey> keys;   // headless: what the viewer types
+        std::optional<Nanos> timeLimit;  // headless: stop after this much movie time
         ProgramEnd* programEnd = nullptr;
     };
 
@@ -53,7 +53,9 @@ public:
     void setCursorType(std::uint8_t start, std::uint8_t end);
     void setCursorPosition(std::uint8_t row, std::uint8_t column);
     void writeCharAndAttribute(std::uint8_t ch, std::uint8_t attribute);
-    void loadUserFont(const std::uint8_t* table, std::uint8_t bytesPerGlyph, std::uint16_t count,
+    void loadUserFont(const std::uint8_t* table,
+                      std::uint8_t bytesPerGlyph,
+                      std::uint16_t count,
                       std::uint16_t firstCode);
     void beep();
     bool keyPressed();
@@ -88,9 +90,9 @@ private:
     Settings settings_;
     std::vector<MachineObserver*> observers_;
     Nanos now_ = 0;
-    std::uint64_t nextBeat_ = 0;   // the first beat not yet presented
-    std::size_t nextKey_ = 0;      // the next scripted key to type
-    Nanos lastTyped_ = 0;          // when the previous scripted key was typed
+    std::uint64_t nextBeat_ = 0;  // the first beat not yet presented
+    std::size_t nextKey_ = 0;     // the next scripted key to type
+    Nanos lastTyped_ = 0;         // when the previous scripted key was typed
     std::optional<std::uint8_t> pendingScan_;
     bool lastWasPoll_ = false;
     Nanos pollRemainder_ = 0;
@@ -98,7 +100,7 @@ private:
     bool lastStatusInRetrace_ = false;
     bool dacWritten_ = false, dacRead_ = false;
     bool ending_ = false;
-    std::uint32_t startOfDay_;     // time of day at start, in hundredths
+    std::uint32_t startOfDay_;  // time of day at start, in hundredths
 };
 
 // The machine the engine's services reach; set by the program's start or by a test.

@@ -51,7 +51,8 @@ void OutputFile::fail(const char* what) {
 
 void OutputFile::write(std::string_view bytes) {
     if (file_ == nullptr) throw OutputError("cannot write " + path_ + ": already closed");
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) fail("cannot write");
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+        fail("cannot write");
 }
 
 void OutputFile::commit() {

@@ -16,14 +16,14 @@ struct OutputError : std::runtime_error {
 class OutputFile {
 public:
     explicit OutputFile(std::string path);  // throws OutputError
-    ~OutputFile();                           // an uncommitted file is removed
+    ~OutputFile();                          // an uncommitted file is removed
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    void write(std::string_view bytes);      // throws OutputError (disk full, ...)
+    void write(std::string_view bytes);  // throws OutputError (disk full, ...)
     void write(const void* bytes, std::size_t size) { write({static_cast<const char*>(bytes), size}); }
-    std::FILE* stream() { return file_; }    // for libraries that write through stdio
-    void commit();                           // flush, close, rename; throws OutputError
+    std::FILE* stream() { return file_; }  // for libraries that write through stdio
+    void commit();                         // flush, close, rename; throws OutputError
     const std::string& path() const { return path_; }
 
 private:

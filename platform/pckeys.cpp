@@ -22,19 +22,19 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 27> namedKeys = {{
-    {"Esc", {27, 1}},      {"Enter", {13, 28}},  {"Space", {32, 57}},  {"Tab", {9, 15}},
-    {"Backspace", {8, 14}}, {"Up", {0, 72}},     {"Down", {0, 80}},    {"Left", {0, 75}},
-    {"Right", {0, 77}},    {"Home", {0, 71}},    {"End", {0, 79}},     {"PgUp", {0, 73}},
-    {"PgDn", {0, 81}},     {"Insert", {0, 82}},  {"Delete", {0, 83}},  {"F1", {0, 59}},
-    {"F2", {0, 60}},       {"F3", {0, 61}},      {"F4", {0, 62}},      {"F5", {0, 63}},
-    {"F6", {0, 64}},       {"F7", {0, 65}},      {"F8", {0, 66}},      {"F9", {0, 67}},
-    {"F10", {0, 68}},      {"F11", {0, 133}},    {"F12", {0, 134}},
+    {"Esc", {27, 1}},  {"Enter", {13, 28}}, {"Space", {32, 57}}, {"Tab", {9, 15}},    {"Backspace", {8, 14}},
+    {"Up", {0, 72}},   {"Down", {0, 80}},   {"Left", {0, 75}},   {"Right", {0, 77}},  {"Home", {0, 71}},
+    {"End", {0, 79}},  {"PgUp", {0, 73}},   {"PgDn", {0, 81}},   {"Insert", {0, 82}}, {"Delete", {0, 83}},
+    {"F1", {0, 59}},   {"F2", {0, 60}},     {"F3", {0, 61}},     {"F4", {0, 62}},     {"F5", {0, 63}},
+    {"F6", {0, 64}},   {"F7", {0, 65}},     {"F8", {0, 66}},     {"F9", {0, 67}},     {"F10", {0, 68}},
+    {"F11", {0, 133}}, {"F12", {0, 134}},
 }};
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
             return false;
         }
     }

@@ -57,8 +57,15 @@ bool encodePng(std::FILE* stream, const RgbImage& image, PngFailure& failure) {
     }
     PngSink sink{stream, &failure};
     png_set_write_fn(png, &sink, writeToSink, flushSink);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png,
+                 info,
+                 static_cast<png_uint_32>(image.width),
+                 static_cast<png_uint_32>(image.height),
+                 8,
+                 PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < image.height; ++y) png_write_row(png, image.pixel(0, y));
     png_write_end(png, info);
@@ -71,6 +78,7 @@ bool encodePng(std::FILE* stream, const RgbImage& image, PngFailure& failure) {
 void writePng(const std::string& path, const RgbImage& image) {
     OutputFile file(path);
     PngFailure failure;
-    if (!encodePng(file.stream(), image, failure)) throw OutputError("cannot write " + path + ": " + failure.message);
+    if (!encodePng(file.stream(), image, failure))
+        throw OutputError("cannot write " + path + ": " + failure.message);
     file.commit();
 }

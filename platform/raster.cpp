@@ -30,7 +30,8 @@ RasterState rasterState(const VideoAdapter& video, std::uint64_t frame) {
     state.font = video.font;
     for (int i = 0; i < 16; ++i) state.colours[i] = video.colour(i);
     state.blinkShown = VideoAdapter::blinkOn(frame);
-    const bool cursorShown = state.blinkShown && video.cursorVisible() && video.cursorRow < VideoAdapter::rows &&
+    const bool cursorShown = state.blinkShown && video.cursorVisible() &&
+                             video.cursorRow < VideoAdapter::rows &&
                              video.cursorColumn < VideoAdapter::columns;
     state.cursorCell = cursorShown ? video.cursorRow * VideoAdapter::columns + video.cursorColumn : -1;
     state.cursorFirstLine = cursorShown ? video.cursorFirstLine() : 0;

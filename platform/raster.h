@@ -14,12 +14,14 @@ struct RgbImage {
     std::vector<std::uint8_t> pixels;
 
     void resize(int newWidth, int newHeight);
-    const std::uint8_t* pixel(int x, int y) const { return &pixels[3 * (static_cast<std::size_t>(y) * width + x)]; }
+    const std::uint8_t* pixel(int x, int y) const {
+        return &pixels[3 * (static_cast<std::size_t>(y) * width + x)];
+    }
 };
 
 inline constexpr int cellWidth = 9, cellHeight = 16;
-inline constexpr int rasterWidth = VideoAdapter::columns * cellWidth;   // 720
-inline constexpr int rasterHeight = VideoAdapter::rows * cellHeight;    // 400
+inline constexpr int rasterWidth = VideoAdapter::columns * cellWidth;  // 720
+inline constexpr int rasterHeight = VideoAdapter::rows * cellHeight;   // 400
 
 // Everything the picture at one beat is drawn from: equal states give equal pictures, so
 // a front-end can tell cheaply whether anything visible changed.

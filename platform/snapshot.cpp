@@ -6,12 +6,15 @@
 #include "platform/output_file.h"
 #include "platform/png.h"
 
-bool SnapshotRequest::png() const { return path.size() >= 4 && path.compare(path.size() - 4, 4, ".png") == 0; }
+bool SnapshotRequest::png() const {
+    return path.size() >= 4 && path.compare(path.size() - 4, 4, ".png") == 0;
+}
 
 SnapshotTaker::SnapshotTaker(std::vector<SnapshotRequest> requests, int scale) : scale_(scale) {
     for (SnapshotRequest& request : requests) (request.time ? timed_ : atEnd_).push_back(std::move(request));
-    std::stable_sort(timed_.begin(), timed_.end(),
-                     [](const SnapshotRequest& a, const SnapshotRequest& b) { return *a.time < *b.time; });
+    std::stable_sort(timed_.begin(), timed_.end(), [](const SnapshotRequest& a, const SnapshotRequest& b) {
+        return *a.time < *b.time;
+    });
 }
 
 std::optional<Nanos> SnapshotTaker::nextAlarm() const {

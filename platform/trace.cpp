@@ -5,7 +5,10 @@
 
 void appendMilliseconds(std::string& out, Nanos time) {
     char buffer[40];
-    int n = std::snprintf(buffer, sizeof buffer, "%lld.%06lld", static_cast<long long>(time / nanosPerMilli),
+    int n = std::snprintf(buffer,
+                          sizeof buffer,
+                          "%lld.%06lld",
+                          static_cast<long long>(time / nanosPerMilli),
                           static_cast<long long>(time % nanosPerMilli));
     while (buffer[n - 1] == '0') --n;
     if (buffer[n - 1] == '.') --n;

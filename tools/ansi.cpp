@@ -30,25 +30,38 @@ struct Pen {
     }
 
     void select(int code) {
-        if (code == 0) *this = Pen{};
-        else if (code == 1) bold = true;
-        else if (code == 22) bold = false;
-        else if (code == 5 || code == 6) blink = true;
-        else if (code == 25) blink = false;
-        else if (code == 7) inverse = true;
-        else if (code == 27) inverse = false;
-        else if (code >= 30 && code <= 37) foreground = code - 30;
-        else if (code == 39) foreground = 7;
-        else if (code >= 40 && code <= 47) background = code - 40;
-        else if (code == 49) background = 0;
+        if (code == 0)
+            *this = Pen{};
+        else if (code == 1)
+            bold = true;
+        else if (code == 22)
+            bold = false;
+        else if (code == 5 || code == 6)
+            blink = true;
+        else if (code == 25)
+            blink = false;
+        else if (code == 7)
+            inverse = true;
+        else if (code == 27)
+            inverse = false;
+        else if (code >= 30 && code <= 37)
+            foreground = code - 30;
+        else if (code == 39)
+            foreground = 7;
+        else if (code >= 40 && code <= 47)
+            background = code - 40;
+        else if (code == 49)
+            background = 0;
     }
 };
 
 std::vector<int> parameters(std::string_view text) {
     std::vector<int> values{0};
     for (const char c : text) {
-        if (c == ';') values.push_back(0);
-        else if (c >= '0' && c <= '9') values.back() = std::min(values.back() * 10 + (c - '0'), 9999);
+        if (c == ';')
+            values.push_back(0);
+        else if (c >= '0' && c <= '9')
+            values.back() = std::min(values.back() * 10 + (c - '0'), 9999);
     }
     return values;
 }
@@ -63,11 +76,16 @@ public:
             if (column_ == columns) newRow();
             const char c = text[i];
             if (c == endOfFile) break;
-            if (c == lineFeed) newRow();
-            else if (c == carriageReturn) column_ = 0;
-            else if (c == tab) column_ = std::min(columns, (column_ / 8 + 1) * 8);
-            else if (c == escape) i = sequence(text, i);
-            else write(static_cast<std::uint8_t>(c));
+            if (c == lineFeed)
+                newRow();
+            else if (c == carriageReturn)
+                column_ = 0;
+            else if (c == tab)
+                column_ = std::min(columns, (column_ / 8 + 1) * 8);
+            else if (c == escape)
+                i = sequence(text, i);
+            else
+                write(static_cast<std::uint8_t>(c));
         }
         return screen_;
     }
@@ -88,13 +106,16 @@ private:
     std::size_t sequence(const std::string& text, std::size_t at) {
         if (at + 1 >= text.size() || text[at + 1] != '[') return at;
         std::size_t end = at + 2;
-        while (end < text.size() && end - at < longestSequence && (text[end] < 0x40 || text[end] > 0x7E)) ++end;
+        while (end < text.size() && end - at < longestSequence && (text[end] < 0x40 || text[end] > 0x7E))
+            ++end;
         if (end >= text.size() || end - at >= longestSequence) return at;
         const std::string_view body(text.data() + at + 2, end - at - 2);
         const std::vector<int> p = parameters(body);
         const int n = std::max(1, p[0]);
         switch (text[end]) {
-            case 'm': for (const int code : p) pen_.select(code); break;
+            case 'm':
+                for (const int code : p) pen_.select(code);
+                break;
             case 'A': row_ = std::max(0, row_ - n); break;
             case 'B': row_ = std::min(row_ + n, 9999); break;
             case 'C': column_ = std::min(columns, column_ + n); break;
@@ -131,7 +152,8 @@ std::string selectGraphics(std::uint8_t attribute) {
     std::string out = "\x1b[0;";
     if (attribute & 0x08) out += "1;";
     if (attribute & 0x80) out += "5;";
-    out += std::to_string(30 + ansiColourOfPc[attribute & 7]) + ";" + std::to_string(40 + ansiColourOfPc[attribute >> 4 & 7]) + "m";
+    out += std::to_string(30 + ansiColourOfPc[attribute & 7]) + ";" +
+           std::to_string(40 + ansiColourOfPc[attribute >> 4 & 7]) + "m";
     return out;
 }
 
@@ -150,9 +172,11 @@ std::string writeAns(const Picture& picture, SauceRecord sauce) {
             column = picture.targetColumn;
         }
         for (const Cell& cell : line.cells) {
-            if (cell.ch == tab || cell.ch == lineFeed || cell.ch == carriageReturn || cell.ch == endOfFile || cell.ch == escape) {
-                throw SourceError(picture.id + ": row " + std::to_string(line.row) + ", column " + std::to_string(column) +
-                                  " holds code " + std::to_string(cell.ch) + ", which an .ans file cannot carry; use .bin");
+            if (cell.ch == tab || cell.ch == lineFeed || cell.ch == carriageReturn || cell.ch == endOfFile ||
+                cell.ch == escape) {
+                throw SourceError(picture.id + ": row " + std::to_string(line.row) + ", column " +
+                                  std::to_string(column) + " holds code " + std::to_string(cell.ch) +
+                                  ", which an .ans file cannot carry; use .bin");
             }
             if (cell.attribute != attribute) out += selectGraphics(cell.attribute);
             attribute = cell.attribute;
@@ -166,7 +190,8 @@ std::string writeAns(const Picture& picture, SauceRecord sauce) {
     out += "\x1b[0m";
     sauce.dataType = 1;  // character
     sauce.fileType = 1;  // ANSi
-    sauce.typeInfo = {columns, static_cast<std::uint16_t>(picture.rows.empty() ? 0 : picture.rows.back().row), 0, 0};
+    sauce.typeInfo = {
+        columns, static_cast<std::uint16_t>(picture.rows.empty() ? 0 : picture.rows.back().row), 0, 0};
     sauce.flags = 0x04;  // 9-pixel letter spacing, as on the VGA
     sauce.typeInfoText = "IBM VGA";
     // Appended, not stamped(): art whose last 128 bytes happen to start like a record

@@ -29,7 +29,10 @@ constexpr const char* usage =
 
 std::string extension(const std::string& path) { return std::filesystem::path(path).extension().string(); }
 
-int exportArt(const std::string& in, const std::string& out, const std::string& author, const std::string& group) {
+int exportArt(const std::string& in,
+              const std::string& out,
+              const std::string& author,
+              const std::string& group) {
     const Picture picture = loadArt(in);
     if (extension(out) == ".ans") {
         SauceRecord sauce;
@@ -47,7 +50,10 @@ int exportArt(const std::string& in, const std::string& out, const std::string& 
     return 0;
 }
 
-int importArt(const std::string& in, const std::string& out, ImportOptions options, std::string cataloguePath) {
+int importArt(const std::string& in,
+              const std::string& out,
+              ImportOptions options,
+              std::string cataloguePath) {
     const std::string data = readFile(in);
     Screen screen;
     if (extension(in) == ".ans") {
@@ -58,7 +64,8 @@ int importArt(const std::string& in, const std::string& out, ImportOptions optio
         std::fprintf(stderr, "artconv: %s: the input is .ans or .bin\n", in.c_str());
         return 2;
     }
-    if (cataloguePath.empty()) cataloguePath = (std::filesystem::path(out).parent_path() / "catalogue.tsv").string();
+    if (cataloguePath.empty())
+        cataloguePath = (std::filesystem::path(out).parent_path() / "catalogue.tsv").string();
     std::optional<Catalogue> catalogue;
     if (std::filesystem::exists(cataloguePath)) catalogue = loadCatalogue(cataloguePath);
     if (const CatalogueRow* entry = catalogue ? findPicture(*catalogue, options.id) : nullptr) {
@@ -68,13 +75,20 @@ int importArt(const std::string& in, const std::string& out, ImportOptions optio
     }
     std::vector<std::string> notes;
     const Picture picture = importScreen(screen, options, notes);
-    writeFile(out, writeArt(picture, options.id + ": imported from " + std::filesystem::path(in).filename().string()));
+    writeFile(
+        out,
+        writeArt(picture, options.id + ": imported from " + std::filesystem::path(in).filename().string()));
     for (const std::string& note : notes) std::printf("%s: %s\n", in.c_str(), note.c_str());
     const SizeWindow window = sizeWindow(static_cast<std::size_t>(picture.length));
-    std::printf("%s: %s, best %zu bytes, window [%zu, %zu]\n", out.c_str(), picture.id.c_str(), crunch(picture).bytes.size(),
-                window.low, window.high);
+    std::printf("%s: %s, best %zu bytes, window [%zu, %zu]\n",
+                out.c_str(),
+                picture.id.c_str(),
+                crunch(picture).bytes.size(),
+                window.low,
+                window.high);
     if (catalogue) {
-        for (const std::string& problem : catalogueProblems(picture, *catalogue, out)) std::printf("%s\n", problem.c_str());
+        for (const std::string& problem : catalogueProblems(picture, *catalogue, out))
+            std::printf("%s\n", problem.c_str());
     }
     return 0;
 }

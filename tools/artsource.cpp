@@ -44,7 +44,11 @@ std::string withoutComment(const std::string& line) {
 std::optional<char32_t> nextCodePoint(const std::string& s, std::size_t& at) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
     const unsigned char lead = byte(at);
-    const int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+    const int extra = lead < 0x80             ? 0
+                      : (lead & 0xE0) == 0xC0 ? 1
+                      : (lead & 0xF0) == 0xE0 ? 2
+                      : (lead & 0xF8) == 0xF0 ? 3
+                                              : -1;
     if (extra < 0 || at + extra >= s.size()) return std::nullopt;
     char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
     for (int i = 1; i <= extra; ++i) {
@@ -72,7 +76,8 @@ struct GridLine {
 std::optional<GridLine> gridLine(const std::string& line) {
     const auto bar = line.find('|');
     const auto lastBar = line.rfind('|');
-    if (bar == std::string::npos || lastBar == bar || !trim(line.substr(lastBar + 1)).empty()) return std::nullopt;
+    if (bar == std::string::npos || lastBar == bar || !trim(line.substr(lastBar + 1)).empty())
+        return std::nullopt;
     const auto row = number(trim(line.substr(0, bar)));
     if (!row) return std::nullopt;
     return GridLine{*row, line.substr(bar + 1, lastBar - bar - 1)};
@@ -108,10 +113,11 @@ public:
             readLine(line);
         }
         lineNumber_ = 0;
-        if (block_ != Block::colours) fail(block_ == Block::glyphs ? "the colour grid is missing" : "the glyph grid is missing");
+        if (block_ != Block::colours)
+            fail(block_ == Block::glyphs ? "the colour grid is missing" : "the glyph grid is missing");
         if (colourRows_ != picture_.rows.size()) {
-            failAt(picture_.rows[colourRows_].line, "row " + std::to_string(picture_.rows[colourRows_].row) +
-                                                        " has glyphs but no colours");
+            failAt(picture_.rows[colourRows_].line,
+                   "row " + std::to_string(picture_.rows[colourRows_].row) + " has glyphs but no colours");
         }
         return picture_;
     }
@@ -180,9 +186,12 @@ private:
         if (entry.key < '!' || entry.key > '~' || entry.key == '|') {
             fail("a key is one printable ASCII character other than space and '|'");
         }
-        if (entry.foreground < 0 || entry.foreground > 15) fail("the foreground of key '" + std::string(1, entry.key) + "' is not 0..15");
-        if (entry.background < 0 || entry.background > 7) fail("the background of key '" + std::string(1, entry.key) + "' is not 0..7");
-        if (!legend_.emplace(entry.key, static_cast<std::uint8_t>(entry.background << 4 | entry.foreground)).second) {
+        if (entry.foreground < 0 || entry.foreground > 15)
+            fail("the foreground of key '" + std::string(1, entry.key) + "' is not 0..15");
+        if (entry.background < 0 || entry.background > 7)
+            fail("the background of key '" + std::string(1, entry.key) + "' is not 0..7");
+        if (!legend_.emplace(entry.key, static_cast<std::uint8_t>(entry.background << 4 | entry.foreground))
+                 .second) {
             fail("key '" + std::string(1, entry.key) + "' is defined twice");
         }
     }
@@ -197,9 +206,11 @@ private:
         const GridLine grid = gridRow(line);
         if (grid.row < 1 || grid.row > rows) fail("row " + std::to_string(grid.row) + " is past row 25");
         if (grid.row < picture_.targetRow) {
-            fail("row " + std::to_string(grid.row) + " lies above the target row " + std::to_string(picture_.targetRow));
+            fail("row " + std::to_string(grid.row) + " lies above the target row " +
+                 std::to_string(picture_.targetRow));
         }
-        if (!picture_.rows.empty() && grid.row <= picture_.rows.back().row) fail("rows must be listed in increasing order");
+        if (!picture_.rows.empty() && grid.row <= picture_.rows.back().row)
+            fail("rows must be listed in increasing order");
         PictureRow& row = picture_.rows.emplace_back();
         row.row = grid.row;
         row.line = lineNumber_;
@@ -209,36 +220,44 @@ private:
             if (!cp) fail("cell " + std::to_string(column) + " is not valid UTF-8");
             std::uint8_t code = 0;
             if (!unicodeToCp437(*cp, code) || code == 0) {
-                fail("bad glyph " + describe(*cp) + " in cell " + std::to_string(column) + ": it has no CP437 form");
+                fail("bad glyph " + describe(*cp) + " in cell " + std::to_string(column) +
+                     ": it has no CP437 form");
             }
             row.cells.push_back(Cell{code, 0});
         }
-        if (row.cells.empty()) fail("row " + std::to_string(grid.row) + " has no cells: leave an untouched row out");
+        if (row.cells.empty())
+            fail("row " + std::to_string(grid.row) + " has no cells: leave an untouched row out");
         const int room = columns + 1 - picture_.targetColumn;
         if (static_cast<int>(row.cells.size()) > room) {
-            fail("row " + std::to_string(grid.row) + " has " + std::to_string(row.cells.size()) + " cells; from column " +
-                 std::to_string(picture_.targetColumn) + " a row holds at most " + std::to_string(room));
+            fail("row " + std::to_string(grid.row) + " has " + std::to_string(row.cells.size()) +
+                 " cells; from column " + std::to_string(picture_.targetColumn) + " a row holds at most " +
+                 std::to_string(room));
         }
     }
 
     void readColourRow(const std::string& line) {
         const GridLine grid = gridRow(line);
-        if (colourRows_ == picture_.rows.size()) fail("row " + std::to_string(grid.row) + " has colours but no glyphs");
+        if (colourRows_ == picture_.rows.size())
+            fail("row " + std::to_string(grid.row) + " has colours but no glyphs");
         PictureRow& row = picture_.rows[colourRows_];
         if (grid.row != row.row) {
-            fail("the colour grid lists row " + std::to_string(grid.row) + " where the glyph grid lists row " +
-                 std::to_string(row.row));
+            fail("the colour grid lists row " + std::to_string(grid.row) +
+                 " where the glyph grid lists row " + std::to_string(row.row));
         }
         if (grid.cells.size() != row.cells.size()) {
-            fail("row " + std::to_string(row.row) + " has " + std::to_string(row.cells.size()) + " glyphs but " +
-                 std::to_string(grid.cells.size()) + " colour keys (one ASCII key per cell)");
+            fail("row " + std::to_string(row.row) + " has " + std::to_string(row.cells.size()) +
+                 " glyphs but " + std::to_string(grid.cells.size()) +
+                 " colour keys (one ASCII key per cell)");
         }
         for (std::size_t i = 0; i < grid.cells.size(); ++i) {
             const auto key = legend_.find(grid.cells[i]);
             if (key == legend_.end()) {
                 const unsigned char c = static_cast<unsigned char>(grid.cells[i]);
-                fail("bad key " + (c >= ' ' && c <= '~' ? "'" + std::string(1, grid.cells[i]) + "'" : std::string("(not ASCII)")) +
-                     " in cell " + std::to_string(i + 1) + " of row " + std::to_string(row.row) + ": not in the legend");
+                fail("bad key " +
+                     (c >= ' ' && c <= '~' ? "'" + std::string(1, grid.cells[i]) + "'"
+                                           : std::string("(not ASCII)")) +
+                     " in cell " + std::to_string(i + 1) + " of row " + std::to_string(row.row) +
+                     ": not in the legend");
             }
             row.cells[i].attribute = key->second;
         }
@@ -246,7 +265,9 @@ private:
     }
 
     [[noreturn]] void fail(const std::string& message) { failAt(lineNumber_, message); }
-    [[noreturn]] void failAt(int line, const std::string& message) { throw SourceError(where(file_, line) + message); }
+    [[noreturn]] void failAt(int line, const std::string& message) {
+        throw SourceError(where(file_, line) + message);
+    }
 
     std::string file_;
     int lineNumber_ = 0;
@@ -273,7 +294,8 @@ std::map<std::uint8_t, char> generatedKeys(const Picture& picture) {
             if (cell.attribute < 16) {
                 keys[cell.attribute] = onBlack[cell.attribute];
             } else {
-                if (nextSpare == spare.size()) throw SourceError(picture.id + ": too many colour pairs for one legend");
+                if (nextSpare == spare.size())
+                    throw SourceError(picture.id + ": too many colour pairs for one legend");
                 keys[cell.attribute] = spare[nextSpare++];
             }
         }
@@ -290,8 +312,11 @@ Picture loadArt(const std::string& path) { return readArt(readFile(path), path);
 std::string writeArt(const Picture& picture, const std::string& comment) {
     for (const PictureRow& row : picture.rows) {
         for (const Cell& cell : row.cells) {
-            if (cell.attribute & 0x80) throw SourceError(picture.id + ": a blinking cell on row " + std::to_string(row.row));
-            if (cell.ch == 0) throw SourceError(picture.id + ": code 0 on row " + std::to_string(row.row) + " has no glyph");
+            if (cell.attribute & 0x80)
+                throw SourceError(picture.id + ": a blinking cell on row " + std::to_string(row.row));
+            if (cell.ch == 0)
+                throw SourceError(picture.id + ": code 0 on row " + std::to_string(row.row) +
+                                  " has no glyph");
         }
     }
     const std::map<std::uint8_t, char> keys = generatedKeys(picture);
@@ -301,7 +326,8 @@ std::string writeArt(const Picture& picture, const std::string& comment) {
     out << "target " << picture.targetRow << " " << picture.targetColumn << "\n";
     out << "length " << picture.length << "\n";
     out << "colours\n";
-    for (const auto& [attribute, key] : keys) out << "  " << key << " " << (attribute & 15) << " " << (attribute >> 4) << "\n";
+    for (const auto& [attribute, key] : keys)
+        out << "  " << key << " " << (attribute & 15) << " " << (attribute >> 4) << "\n";
     char number[8];
     out << "glyphs\n";
     for (const PictureRow& row : picture.rows) {

@@ -12,7 +12,8 @@ Screen readBin(const std::string& data, const std::string& file) {
     }
     Screen screen;
     for (std::size_t i = 0; i < screen.size(); ++i) {
-        screen[i] = Cell{static_cast<std::uint8_t>(cells[2 * i]), static_cast<std::uint8_t>(cells[2 * i + 1])};
+        screen[i] =
+            Cell{static_cast<std::uint8_t>(cells[2 * i]), static_cast<std::uint8_t>(cells[2 * i + 1])};
     }
     return screen;
 }

@@ -13,7 +13,9 @@ namespace pictools {
 
 // Everything wrong with a picture read from `file` (named <ID>.art) against the
 // catalogue, one message a problem, each naming the file and where it can the line.
-std::vector<std::string> catalogueProblems(const Picture& picture, const Catalogue& catalogue, const std::string& file);
+std::vector<std::string> catalogueProblems(const Picture& picture,
+                                           const Catalogue& catalogue,
+                                           const std::string& file);
 
 struct CompiledPicture {
     Picture picture;

@@ -12,7 +12,8 @@ namespace pictools {
 
 struct Encoding {
     std::vector<std::uint8_t> bytes;
-    std::vector<std::size_t> rowBytes;  // per picture row: its cells plus the row steps and colour codes before them
+    std::vector<std::size_t>
+        rowBytes;  // per picture row: its cells plus the row steps and colour codes before them
     std::uint8_t finalAttribute = 0;
 };
 

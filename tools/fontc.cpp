@@ -12,9 +12,10 @@
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: fontc TABLE-NAME OUT.cpp SOURCE.font...\n"
-                             "  later sources are laid over earlier ones; glyphs no source draws\n"
-                             "  keep the ROM font's\n");
+        std::fprintf(stderr,
+                     "usage: fontc TABLE-NAME OUT.cpp SOURCE.font...\n"
+                     "  later sources are laid over earlier ones; glyphs no source draws\n"
+                     "  keep the ROM font's\n");
         return 2;
     }
     const std::string name = argv[1];

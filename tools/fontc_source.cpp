@@ -63,8 +63,9 @@ private:
             code > 255)
             return fail(number, "glyph code must be a decimal number from 0 to 255");
         if (const auto seen = drawnAt_.find(code); seen != drawnAt_.end())
-            return fail(number, "glyph " + std::to_string(code) + " is already drawn at line " +
-                                    std::to_string(seen->second));
+            return fail(number,
+                        "glyph " + std::to_string(code) + " is already drawn at line " +
+                            std::to_string(seen->second));
         drawnAt_[code] = number;
         glyph_.code = code;
         for (int r = 0; r < glyphRows; ++r) table_[code * glyphRows + r] = 0;
@@ -74,13 +75,15 @@ private:
         if (!open_) return fail(number, "glyph row outside a glyph: start one with 'glyph CODE'");
         const int index = glyph_.rows++;
         if (row.size() != glyphColumns)
-            return fail(number, "row has " + std::to_string(row.size()) + " cells, a glyph row has " +
-                                    std::to_string(glyphColumns));
+            return fail(number,
+                        "row has " + std::to_string(row.size()) + " cells, a glyph row has " +
+                            std::to_string(glyphColumns));
         std::uint8_t bits = 0;
         for (std::size_t c = 0; c < row.size(); ++c) {
             if (row[c] != '#' && row[c] != '.')
-                return fail(number, "cell " + std::to_string(c + 1) + " is '" + std::string(1, row[c]) +
-                                        "'; a cell is '#' (set) or '.' (clear)");
+                return fail(number,
+                            "cell " + std::to_string(c + 1) + " is '" + std::string(1, row[c]) +
+                                "'; a cell is '#' (set) or '.' (clear)");
             if (row[c] == '#') bits |= 0x80 >> c;
         }
         if (glyph_.code >= 0 && index < glyphRows) table_[glyph_.code * glyphRows + index] = bits;
@@ -90,8 +93,9 @@ private:
         if (!open_) return;
         open_ = false;
         if (glyph_.rows != glyphRows)
-            fail(glyph_.line, "glyph has " + std::to_string(glyph_.rows) + " rows, a glyph has " +
-                                  std::to_string(glyphRows));
+            fail(glyph_.line,
+                 "glyph has " + std::to_string(glyph_.rows) + " rows, a glyph has " +
+                     std::to_string(glyphRows));
     }
 
     FontTable& table_;
@@ -104,8 +108,7 @@ private:
 
 }  // namespace
 
-std::vector<FontSourceError> layFontSource(FontTable& table, const std::string& file,
-                                           std::string_view text) {
+std::vector<FontSourceError> layFontSource(FontTable& table, const std::string& file, std::string_view text) {
     SourceReader reader(table, file);
     int number = 0;
     while (!text.empty()) {
@@ -116,7 +119,8 @@ std::vector<FontSourceError> layFontSource(FontTable& table, const std::string& 
     return reader.finish();
 }
 
-std::vector<FontSourceError> compileFont(FontTable& table, const FontTable& base,
+std::vector<FontSourceError> compileFont(FontTable& table,
+                                         const FontTable& base,
                                          const std::vector<std::string>& files) {
     table = base;
     std::vector<FontSourceError> errors;

@@ -18,11 +18,11 @@ struct FontSourceError {
 
 // Lays every glyph of `text` (named `file` in errors) over `table`. Glyphs of a
 // source with errors are still laid, so that one run reports all its errors.
-std::vector<FontSourceError> layFontSource(FontTable& table, const std::string& file,
-                                           std::string_view text);
+std::vector<FontSourceError> layFontSource(FontTable& table, const std::string& file, std::string_view text);
 
 // Reads each file in turn and lays it over a copy of `base`, later files over earlier.
-std::vector<FontSourceError> compileFont(FontTable& table, const FontTable& base,
+std::vector<FontSourceError> compileFont(FontTable& table,
+                                         const FontTable& base,
                                          const std::vector<std::string>& files);
 
 std::string describe(const FontSourceError& error);  // "file:line: message"

@@ -8,16 +8,22 @@
 namespace pictools {
 namespace {
 
-bool blankOnBlack(const std::optional<Cell>& cell) { return cell && cell->ch == ' ' && (cell->attribute & 0x70) == 0; }
+bool blankOnBlack(const std::optional<Cell>& cell) {
+    return cell && cell->ch == ' ' && (cell->attribute & 0x70) == 0;
+}
 
 // Leaves out the blank cells on black at both ends of every row.
 Screen trimmed(const Screen& screen) {
     Screen kept = screen;
     for (int row = 1; row <= rows; ++row) {
-        for (int column = columns; column >= 1 && (blankOnBlack(at(kept, row, column)) || !at(kept, row, column)); --column) {
+        for (int column = columns;
+             column >= 1 && (blankOnBlack(at(kept, row, column)) || !at(kept, row, column));
+             --column) {
             at(kept, row, column).reset();
         }
-        for (int column = 1; column <= columns && (blankOnBlack(at(kept, row, column)) || !at(kept, row, column)); ++column) {
+        for (int column = 1;
+             column <= columns && (blankOnBlack(at(kept, row, column)) || !at(kept, row, column));
+             ++column) {
             at(kept, row, column).reset();
         }
     }
@@ -39,7 +45,8 @@ Picture importScreen(Screen screen, const ImportOptions& options, std::vector<st
             ++nul;
         }
     }
-    if (blinking > 0) notes.push_back(std::to_string(blinking) + " blinking cells now steady (art sources have no blink)");
+    if (blinking > 0)
+        notes.push_back(std::to_string(blinking) + " blinking cells now steady (art sources have no blink)");
     if (nul > 0) notes.push_back(std::to_string(nul) + " cells of code 0 now spaces (code 0 has no glyph)");
     Screen kept = options.trim ? trimmed(screen) : screen;
     int leftmost = columns;
@@ -56,7 +63,8 @@ Picture importScreen(Screen screen, const ImportOptions& options, std::vector<st
         for (int column = 1; column <= columns; ++column) {
             if (at(kept, row, column)) last = column;
         }
-        for (int column = targetColumn; column <= last; ++column) at(kept, row, column) = at(screen, row, column);
+        for (int column = targetColumn; column <= last; ++column)
+            at(kept, row, column) = at(screen, row, column);
     }
     Picture picture = pictureOf(kept, options.targetRow.value_or(1), targetColumn, Cell{' ', 0x07});
     picture.id = options.id;

@@ -34,16 +34,18 @@ Picture pictureOf(const Screen& screen, int targetRow, int targetColumn, Cell ga
         for (int column = 1; column <= columns; ++column) {
             if (!at(screen, row, column)) continue;
             if (row < targetRow || column < targetColumn) {
-                throw SourceError("cell at row " + std::to_string(row) + ", column " + std::to_string(column) +
-                                  " lies before the target (row " + std::to_string(targetRow) + ", column " +
-                                  std::to_string(targetColumn) + ")");
+                throw SourceError("cell at row " + std::to_string(row) + ", column " +
+                                  std::to_string(column) + " lies before the target (row " +
+                                  std::to_string(targetRow) + ", column " + std::to_string(targetColumn) +
+                                  ")");
             }
             last = column;
         }
         if (last == 0) continue;
         PictureRow& out = picture.rows.emplace_back();
         out.row = row;
-        for (int column = targetColumn; column <= last; ++column) out.cells.push_back(at(screen, row, column).value_or(gap));
+        for (int column = targetColumn; column <= last; ++column)
+            out.cells.push_back(at(screen, row, column).value_or(gap));
     }
     if (picture.rows.empty()) throw SourceError("the screen has no written cell");
     return picture;

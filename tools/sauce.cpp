@@ -12,11 +12,17 @@ namespace {
 
 constexpr char endOfFile = 0x1A;
 
-void putText(std::string& out, std::size_t offset, const std::string& value, std::size_t size, char pad,
+void putText(std::string& out,
+             std::size_t offset,
+             const std::string& value,
+             std::size_t size,
+             char pad,
              const char* field) {
-    if (value.size() > size) throw SourceError(std::string("the SAUCE ") + field + " is longer than " + std::to_string(size));
+    if (value.size() > size)
+        throw SourceError(std::string("the SAUCE ") + field + " is longer than " + std::to_string(size));
     for (const char c : value) {
-        if (c < ' ' || c > '~') throw SourceError(std::string("the SAUCE ") + field + " is not printable ASCII");
+        if (c < ' ' || c > '~')
+            throw SourceError(std::string("the SAUCE ") + field + " is not printable ASCII");
     }
     out.replace(offset, size, value + std::string(size - value.size(), pad));
 }
@@ -76,7 +82,8 @@ std::optional<SauceRecord> findSauce(const std::string& data) {
     record.fileSize = number(r, 90, 4);
     record.dataType = static_cast<std::uint8_t>(r[94]);
     record.fileType = static_cast<std::uint8_t>(r[95]);
-    for (std::size_t i = 0; i < 4; ++i) record.typeInfo[i] = static_cast<std::uint16_t>(number(r, 96 + 2 * i, 2));
+    for (std::size_t i = 0; i < 4; ++i)
+        record.typeInfo[i] = static_cast<std::uint16_t>(number(r, 96 + 2 * i, 2));
     record.flags = static_cast<std::uint8_t>(r[105]);
     record.typeInfoText = text(r, 106, 22);
     return record;
@@ -96,9 +103,14 @@ std::string stamped(const std::string& data, SauceRecord record) {
 }
 
 std::string todayAsSauceDate() {
-    const std::chrono::year_month_day today{std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
+    const std::chrono::year_month_day today{
+        std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
     char date[16];
-    std::snprintf(date, sizeof date, "%04d%02u%02u", static_cast<int>(today.year()), static_cast<unsigned>(today.month()),
+    std::snprintf(date,
+                  sizeof date,
+                  "%04d%02u%02u",
+                  static_cast<int>(today.year()),
+                  static_cast<unsigned>(today.month()),
                   static_cast<unsigned>(today.day()));
     return date;
 }

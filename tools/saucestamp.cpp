@@ -32,8 +32,11 @@ int main(int argc, char** argv) {
     record.fileType = 0;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
-        std::string* field = arg == "--title" ? &record.title : arg == "--author" ? &record.author
-                           : arg == "--group" ? &record.group : arg == "--date"   ? &record.date : nullptr;
+        std::string* field = arg == "--title"    ? &record.title
+                             : arg == "--author" ? &record.author
+                             : arg == "--group"  ? &record.group
+                             : arg == "--date"   ? &record.date
+                                                 : nullptr;
         if (field == nullptr || i + 1 >= argc) {
             std::fprintf(stderr, "saucestamp: bad option %s\n%s", arg.c_str(), usage);
             return 2;
@@ -45,7 +48,8 @@ int main(int argc, char** argv) {
         if (stat(file.c_str(), &status) != 0) throw SourceError(file + ": " + std::strerror(errno));
         writeFile(file, stamped(readFile(file), record));
         // The rename in writeFile gives a new inode; the program must stay executable.
-        if (chmod(file.c_str(), status.st_mode & 07777) != 0) throw SourceError(file + ": " + std::strerror(errno));
+        if (chmod(file.c_str(), status.st_mode & 07777) != 0)
+            throw SourceError(file + ": " + std::strerror(errno));
     } catch (const SourceError& error) {
         std::fprintf(stderr, "saucestamp: %s\n", error.what());
         return 1;

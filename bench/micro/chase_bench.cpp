@@ -37,9 +37,11 @@ void referenceChaseStep(Page& page, std::uint8_t& phase) {
     const bool right = phase == 11 || phase == 21;
     for (int row = 12; row < 24; ++row) {
         if (left) {
-            for (int column = 0; column < 79; ++column) setCell(page, row, column, cellAt(page, row, column + 1));
+            for (int column = 0; column < 79; ++column)
+                setCell(page, row, column, cellAt(page, row, column + 1));
         } else if (right) {
-            for (int column = 79; column > 0; --column) setCell(page, row, column, cellAt(page, row, column - 1));
+            for (int column = 79; column > 0; --column)
+                setCell(page, row, column, cellAt(page, row, column - 1));
         }
     }
     if (phase == 40) phase = 0;
@@ -75,7 +77,10 @@ void registerChaseBenchmarks() {
     const Page start = chasePage();
     checkSameSteps(start);
     addMicroPair(
-        {"chase/chaseScrollStep", "chaseScrollStep on the chase picture (a whole 40-step sway cycle)", "steps", 40},
+        {"chase/chaseScrollStep",
+         "chaseScrollStep on the chase picture (a whole 40-step sway cycle)",
+         "steps",
+         40},
         [start](benchmark::State& state) {
             Page page = start;
             cellMemory = page.data();

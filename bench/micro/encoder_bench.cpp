@@ -3,9 +3,9 @@
 // against the reference encoder; and the bytes of each frame.
 #include <stdexcept>
 
-#include "bench/support/reference_encoder.h"
 #include "bench/micro/registry.h"
 #include "bench/support/catalogue_pictures.h"
+#include "bench/support/reference_encoder.h"
 #include "engine/pictures.h"
 #include "platform/terminal/encoder.h"
 
@@ -128,13 +128,14 @@ void addFadeBoundRow() {
     const std::size_t ours = encoder.encode(scene.video, 0).size();
     const std::size_t least = leastFrameBytes(before, pageLooks(scene.video, 0));
     const double ratio = static_cast<double>(ours) / static_cast<double>(least);
-    addMicroRow({"full-screen fade frame of " + std::string(busyPicture) + " (step " + std::to_string(fadeSteps / 2 + 1) +
-                     " of " + std::to_string(fadeSteps) + "), 24-bit colour",
-                 std::to_string(ours) + " bytes",
-                 "least " + std::to_string(least) + " bytes (glyphs and one colour sequence per change); limit 1.10x",
-                 ratioText(static_cast<double>(ours), static_cast<double>(least)),
-                 ratio <= 1.10 ? "met" : "missed by " + fixed(100 * (ratio - 1.10), 1) + "% of the least",
-                 microCommand("encoder/fade")});
+    addMicroRow(
+        {"full-screen fade frame of " + std::string(busyPicture) + " (step " +
+             std::to_string(fadeSteps / 2 + 1) + " of " + std::to_string(fadeSteps) + "), 24-bit colour",
+         std::to_string(ours) + " bytes",
+         "least " + std::to_string(least) + " bytes (glyphs and one colour sequence per change); limit 1.10x",
+         ratioText(static_cast<double>(ours), static_cast<double>(least)),
+         ratio <= 1.10 ? "met" : "missed by " + fixed(100 * (ratio - 1.10), 1) + "% of the least",
+         microCommand("encoder/fade")});
 }
 
 }  // namespace

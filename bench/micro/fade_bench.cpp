@@ -50,8 +50,10 @@ int fadeOutWrites(int p) {
 
 void registerFadeBenchmarks() {
     addMicroPair(
-        {"fade/fadeInFromBlack", "fadeInFromBlack(50): 51 steps of 768 values, each written at a retrace",
-         "steps", 51},
+        {"fade/fadeInFromBlack",
+         "fadeInFromBlack(50): 51 steps of 768 values, each written at a retrace",
+         "steps",
+         51},
         [](benchmark::State& state) {
             useMachine();
             for (auto _ : state) fadeInFromBlack(50);
@@ -65,8 +67,10 @@ void registerFadeBenchmarks() {
             }
         });
     addMicroPair(
-        {"fade/fadeOut", "fadeOut(99): " + std::to_string(fadeOutWrites(99)) + " steps of 768 values, each at a retrace",
-         "steps", static_cast<double>(fadeOutWrites(99))},
+        {"fade/fadeOut",
+         "fadeOut(99): " + std::to_string(fadeOutWrites(99)) + " steps of 768 values, each at a retrace",
+         "steps",
+         static_cast<double>(fadeOutWrites(99))},
         [](benchmark::State& state) {
             useMachine();
             for (auto _ : state) {

@@ -12,9 +12,38 @@ namespace {
 // What a viewer types, as an xterm-like terminal sends it: text, Enter, the cursor and
 // editing block, function keys in their SS3 and CSI forms, modified keys, UTF-8, Alt.
 const std::vector<std::string> typedReads = {
-    "h", "e", "l", "l", "o", " ", "\r", "\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D", "\x1bOP", "\x1bOQ", "\x1b[15~",
-    "\x1b[24~", "\x1b[1;5C", "\x1b[1;2A", "\x1b[5~", "\x1b[6~", "\x1b[H", "\x1b[F", "\x1b[2~", "\x1b[3~",
-    "\xc3\xa9", "\x7f", "\t", "1", "2", "\x1b" "a", "Y", "n",
+    "h",
+    "e",
+    "l",
+    "l",
+    "o",
+    " ",
+    "\r",
+    "\x1b[A",
+    "\x1b[B",
+    "\x1b[C",
+    "\x1b[D",
+    "\x1bOP",
+    "\x1bOQ",
+    "\x1b[15~",
+    "\x1b[24~",
+    "\x1b[1;5C",
+    "\x1b[1;2A",
+    "\x1b[5~",
+    "\x1b[6~",
+    "\x1b[H",
+    "\x1b[F",
+    "\x1b[2~",
+    "\x1b[3~",
+    "\xc3\xa9",
+    "\x7f",
+    "\t",
+    "1",
+    "2",
+    "\x1b"
+    "a",
+    "Y",
+    "n",
 };
 constexpr int rounds = 10;
 
@@ -34,7 +63,9 @@ std::vector<TableEntry> sequenceTable() {
     return table;
 }
 
-void referenceParse(const std::vector<TableEntry>& table, const std::string& bytes, std::vector<PcKey>& keys) {
+void referenceParse(const std::vector<TableEntry>& table,
+                    const std::string& bytes,
+                    std::vector<PcKey>& keys) {
     std::size_t at = 0;
     while (at < bytes.size()) {
         const TableEntry* best = nullptr;
@@ -82,8 +113,10 @@ void registerKeyParserBenchmarks() {
     std::size_t bytes = 0;
     for (const std::string& read : typedReads) bytes += read.size();
     addMicroPair(
-        {"keys/parse", "key parser, " + std::to_string(rounds * typedReads.size()) + " reads of typed keys and sequences",
-         "bytes", static_cast<double>(rounds * bytes)},
+        {"keys/parse",
+         "key parser, " + std::to_string(rounds * typedReads.size()) + " reads of typed keys and sequences",
+         "bytes",
+         static_cast<double>(rounds * bytes)},
         [](benchmark::State& state) {
             KeyParser parser;
             Nanos now = 0;

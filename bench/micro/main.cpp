@@ -29,8 +29,7 @@ public:
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             // A run without repetitions has no aggregates: its one measurement stands in.
             if (median || (run.run_type == Run::RT_Iteration && run.repetitions <= 1)) {
-                medians[run.run_name.function_name] =
-                    run.GetAdjustedCPUTime() * nanosPer(run.time_unit);
+                medians[run.run_name.function_name] = run.GetAdjustedCPUTime() * nanosPer(run.time_unit);
             }
         }
     }
@@ -69,7 +68,8 @@ std::vector<ResultRow> timeRows(const std::map<std::string, double>& medians) {
     for (const MicroFigure& figure : microFigures()) {
         const auto ours = medians.find(figure.name);
         if (ours == medians.end()) continue;  // filtered out of this run
-        ResultRow row{figure.description, measurement(figure, ours->second), "-", "-", "-", microCommand(figure.name)};
+        ResultRow row{
+            figure.description, measurement(figure, ours->second), "-", "-", "-", microCommand(figure.name)};
         if (const auto reference = medians.find(figure.name + "/reference"); reference != medians.end()) {
             row.limit = "reference " + measurement(figure, reference->second);
             row.ratio = ratioText(ours->second, reference->second);

@@ -23,10 +23,12 @@ void referenceRasterize(const RasterState& state, RgbImage& image) {
             if (dot < 8) {
                 lit = (glyphRow >> (7 - dot)) & 1;
             } else {
-                lit = code >= 0xC0 && code <= 0xDF && (glyphRow & 1);  // line-drawing codes repeat the eighth dot
+                lit = code >= 0xC0 && code <= 0xDF &&
+                      (glyphRow & 1);  // line-drawing codes repeat the eighth dot
             }
             if ((attribute & 0x80) != 0 && !state.blinkShown) lit = false;
-            if (cell == state.cursorCell && line >= state.cursorFirstLine && line <= state.cursorLastLine) lit = true;
+            if (cell == state.cursorCell && line >= state.cursorFirstLine && line <= state.cursorLastLine)
+                lit = true;
             const Rgb colour = lit ? state.colours[attribute & 0x0F] : state.colours[(attribute >> 4) & 0x07];
             std::uint8_t* pixel = &image.pixels[3 * (static_cast<std::size_t>(y) * rasterWidth + x)];
             pixel[0] = colour.r;
@@ -55,7 +57,10 @@ void registerRasterBenchmarks() {
     referenceRasterize(state, reference);
     if (ours.pixels != reference.pixels) throw std::logic_error("the reference raster differs");
     addMicroPair(
-        {"raster/frame", "raster of one 720x400 frame of M1-07", "pixels", static_cast<double>(rasterWidth) * rasterHeight},
+        {"raster/frame",
+         "raster of one 720x400 frame of M1-07",
+         "pixels",
+         static_cast<double>(rasterWidth) * rasterHeight},
         [state](benchmark::State& run) {
             RgbImage image;
             for (auto _ : run) {

@@ -28,5 +28,6 @@ const std::vector<ResultRow>& microRows() { return rows(); }
 
 std::string microCommand(const std::string& name) {
     return "build/bench/micro_benchmarks --benchmark_repetitions=15 --benchmark_enable_random_interleaving=true "
-           "--benchmark_filter='^" + name + "(/reference)?$'";
+           "--benchmark_filter='^" +
+           name + "(/reference)?$'";
 }

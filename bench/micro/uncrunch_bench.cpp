@@ -66,11 +66,15 @@ void checkSameDrawing(const BenchPicture& picture) {
     uncrunch(picture.bytes.data(), picture.target, static_cast<std::uint16_t>(picture.bytes.size()));
     Page reference;
     reference.fill(0x5A);
-    referenceUncrunch(picture.bytes.data(), picture.target, static_cast<std::uint16_t>(picture.bytes.size()), reference);
-    if (ours != reference) throw std::logic_error("the reference decoder draws " + picture.id + " differently");
+    referenceUncrunch(
+        picture.bytes.data(), picture.target, static_cast<std::uint16_t>(picture.bytes.size()), reference);
+    if (ours != reference)
+        throw std::logic_error("the reference decoder draws " + picture.id + " differently");
 }
 
-void addPicturePair(const std::string& name, const std::string& description, std::vector<BenchPicture> pictures) {
+void addPicturePair(const std::string& name,
+                    const std::string& description,
+                    std::vector<BenchPicture> pictures) {
     int cells = 0;
     for (const BenchPicture& picture : pictures) {
         checkSameDrawing(picture);
@@ -82,7 +86,9 @@ void addPicturePair(const std::string& name, const std::string& description, std
             Page& page = enginePage();
             for (auto _ : state) {
                 for (const BenchPicture& picture : pictures) {
-                    uncrunch(picture.bytes.data(), picture.target, static_cast<std::uint16_t>(picture.bytes.size()));
+                    uncrunch(picture.bytes.data(),
+                             picture.target,
+                             static_cast<std::uint16_t>(picture.bytes.size()));
                 }
                 benchmark::DoNotOptimize(page.data());
                 benchmark::ClobberMemory();
@@ -92,8 +98,10 @@ void addPicturePair(const std::string& name, const std::string& description, std
             Page page{};
             for (auto _ : state) {
                 for (const BenchPicture& picture : pictures) {
-                    referenceUncrunch(picture.bytes.data(), picture.target,
-                                      static_cast<std::uint16_t>(picture.bytes.size()), page);
+                    referenceUncrunch(picture.bytes.data(),
+                                      picture.target,
+                                      static_cast<std::uint16_t>(picture.bytes.size()),
+                                      page);
                 }
                 benchmark::DoNotOptimize(page.data());
                 benchmark::ClobberMemory();
@@ -109,11 +117,12 @@ void registerUncrunchBenchmarks() {
         const std::vector<BenchPicture> pictures = moviePictures(movie, &missing);
         for (const BenchPicture& picture : pictures) {
             addPicturePair("uncrunch/" + picture.id,
-                           "uncrunch " + picture.id + " (" + std::to_string(picture.bytes.size()) + " bytes, " +
-                               std::to_string(picture.cells) + " cells)",
+                           "uncrunch " + picture.id + " (" + std::to_string(picture.bytes.size()) +
+                               " bytes, " + std::to_string(picture.cells) + " cells)",
                            {picture});
         }
-        std::string description = "uncrunch of all " + std::to_string(pictures.size()) + " pictures of " + movie;
+        std::string description =
+            "uncrunch of all " + std::to_string(pictures.size()) + " pictures of " + movie;
         if (!missing.empty()) {
             description += " (no source yet:";
             for (const std::string& id : missing) description += " " + id;

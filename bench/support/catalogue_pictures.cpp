@@ -11,14 +11,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path artFolder(const std::string& movie) { return fs::path(MOVIES_SOURCE_DIR) / "movies" / movie / "art"; }
+fs::path artFolder(const std::string& movie) {
+    return fs::path(MOVIES_SOURCE_DIR) / "movies" / movie / "art";
+}
 
 BenchPicture compiled(const fs::path& source, const pictools::Catalogue& catalogue) {
     pictools::CompiledPicture picture = pictools::compilePicture(source.string(), catalogue);
     int cells = 0;
     for (const pictools::PictureRow& row : picture.picture.rows) cells += static_cast<int>(row.cells.size());
-    return {picture.picture.id, std::move(picture.bytes),
-            screenOffset(picture.picture.targetRow, picture.picture.targetColumn), cells};
+    return {picture.picture.id,
+            std::move(picture.bytes),
+            screenOffset(picture.picture.targetRow, picture.picture.targetColumn),
+            cells};
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ struct BenchPicture {
 
 // The pictures of `movie` in catalogue order; rows without a source are left out and
 // named in `missing`.
-std::vector<BenchPicture> moviePictures(const std::string& movie, std::vector<std::string>* missing = nullptr);
+std::vector<BenchPicture> moviePictures(const std::string& movie,
+                                        std::vector<std::string>* missing = nullptr);
 
 // One picture by ID ("M1-07"); throws std::runtime_error when it has no source.
 BenchPicture benchPicture(const std::string& id);

@@ -14,7 +14,9 @@ std::size_t utf8Bytes(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x
 std::size_t decimalDigits(int v) { return v >= 100 ? 3 : v >= 10 ? 2 : 1; }
 
 // "38;2;r;g;b" without separators: the 5 fixed characters and the digits.
-std::size_t colourParameterBytes(Rgb c) { return 5 + decimalDigits(c.r) + decimalDigits(c.g) + decimalDigits(c.b) + 2; }
+std::size_t colourParameterBytes(Rgb c) {
+    return 5 + decimalDigits(c.r) + decimalDigits(c.g) + decimalDigits(c.b) + 2;
+}
 
 }  // namespace
 
@@ -28,7 +30,8 @@ PageLooks pageLooks(const VideoAdapter& video, std::uint64_t frame) {
     for (std::size_t at = 0; at < looks.size(); ++at) {
         const std::uint8_t attribute = video.cells[2 * at + 1];
         const bool hidden = (attribute & 0x80) != 0 && !blinkOn;
-        looks[at] = {hidden ? U' ' : shownGlyph(video.cells[2 * at]), video.colour(attribute & 15),
+        looks[at] = {hidden ? U' ' : shownGlyph(video.cells[2 * at]),
+                     video.colour(attribute & 15),
                      video.colour((attribute >> 4) & 7)};
     }
     return looks;
@@ -41,9 +44,17 @@ std::string ReferenceEncoder::encode(const VideoAdapter& video, std::uint64_t fr
         const CellLook& look = looks[at];
         if (sent_[at] && sent_[at]->sameOnScreen(look)) continue;
         char sequence[64];
-        const int n = std::snprintf(sequence, sizeof sequence, "\x1b[%zu;%zuH\x1b[38;2;%d;%d;%d;48;2;%d;%d;%dm",
-                                    at / VideoAdapter::columns + 1, at % VideoAdapter::columns + 1, look.fg.r,
-                                    look.fg.g, look.fg.b, look.bg.r, look.bg.g, look.bg.b);
+        const int n = std::snprintf(sequence,
+                                    sizeof sequence,
+                                    "\x1b[%zu;%zuH\x1b[38;2;%d;%d;%d;48;2;%d;%d;%dm",
+                                    at / VideoAdapter::columns + 1,
+                                    at % VideoAdapter::columns + 1,
+                                    look.fg.r,
+                                    look.fg.g,
+                                    look.fg.b,
+                                    look.bg.r,
+                                    look.bg.g,
+                                    look.bg.b);
         out.append(sequence, static_cast<std::size_t>(n));
         appendUtf8(out, look.glyph);
         sent_[at] = look;
@@ -61,8 +72,8 @@ std::size_t leastFrameBytes(const PageLooks& before, const PageLooks& after) {
         const bool needBg = penBg != look.bg;
         if (needFg || needBg) {
             // ESC [ parameters m, with a ';' between the two colours when both change.
-            bytes += 3 + (needFg ? colourParameterBytes(look.fg) : 0) + (needBg ? colourParameterBytes(look.bg) : 0) +
-                     (needFg && needBg ? 1 : 0);
+            bytes += 3 + (needFg ? colourParameterBytes(look.fg) : 0) +
+                     (needBg ? colourParameterBytes(look.bg) : 0) + (needFg && needBg ? 1 : 0);
         }
         if (needFg) penFg = look.fg;
         penBg = look.bg;

@@ -22,11 +22,12 @@ std::string cell(const std::string& text) {
 }  // namespace
 
 std::string markdownTable(const std::vector<ResultRow>& rows) {
-    std::string out = "| figure | our value | limit or reference | ratio | verdict | command |\n"
-                      "|---|---|---|---|---|---|\n";
+    std::string out =
+        "| figure | our value | limit or reference | ratio | verdict | command |\n"
+        "|---|---|---|---|---|---|\n";
     for (const ResultRow& row : rows) {
-        out += "| " + cell(row.figure) + " | " + cell(row.value) + " | " + cell(row.limit) + " | " + cell(row.ratio) +
-               " | " + cell(row.verdict) + " | `" + cell(row.command) + "` |\n";
+        out += "| " + cell(row.figure) + " | " + cell(row.value) + " | " + cell(row.limit) + " | " +
+               cell(row.ratio) + " | " + cell(row.verdict) + " | `" + cell(row.command) + "` |\n";
     }
     return out;
 }

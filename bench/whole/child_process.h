@@ -6,8 +6,8 @@
 #include <vector>
 
 struct ChildUsage {
-    int exitCode = -1;       // -1 when it ended by a signal
-    double cpuSeconds = 0;   // user + system
+    int exitCode = -1;      // -1 when it ended by a signal
+    double cpuSeconds = 0;  // user + system
     double wallSeconds = 0;
     long maxResidentKb = 0;
 };

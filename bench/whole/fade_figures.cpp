@@ -48,7 +48,8 @@ std::vector<StepFrame> stepFrames() {
         const PageLooks looks = pageLooks(video, 0);
         if (step > 0) {
             int changed = 0;
-            for (std::size_t at = 0; at < looks.size(); ++at) changed += before[at].sameOnScreen(looks[at]) ? 0 : 1;
+            for (std::size_t at = 0; at < looks.size(); ++at)
+                changed += before[at].sameOnScreen(looks[at]) ? 0 : 1;
             mostChanged = std::max(mostChanged, changed);
             counted.emplace_back(static_cast<double>(leastFrameBytes(before, looks)), changed);
         }
@@ -60,13 +61,13 @@ std::vector<StepFrame> stepFrames() {
 }
 
 struct FadeFigures {
-    int offBeat = 0;             // fade writes not one beat after the one before
+    int offBeat = 0;                 // fade writes not one beat after the one before
     std::vector<double> traceSpan;   // movie ms from step 0 to step 50, over 50 beats
     std::vector<double> framesSeen;  // terminal frames a fade, of 50
     std::vector<double> frameLate;   // ms from a step's beat to its frame on the terminal
     std::vector<double> fps;
-    std::vector<double> wallSpan;    // first to last step frame on the wall, over 49 beats
-    std::vector<double> bytesRatio;  // frame bytes over the least bytes, per full-screen step
+    std::vector<double> wallSpan;      // first to last step frame on the wall, over 49 beats
+    std::vector<double> bytesRatio;    // frame bytes over the least bytes, per full-screen step
     std::vector<double> partialRatio;  // the same for the steps that change part of the screen
     std::vector<double> frameBytes;
     std::vector<double> cpu;
@@ -99,7 +100,8 @@ void addRun(const SceneRun& run, const std::vector<StepFrame>& stepFrames, FadeF
         figures.wallSpan.push_back(wall / (beatMs(steps - 1) - beatMs(0)));
         for (int k = 1; k <= steps; ++k) {
             const PtyFrame& frame = *shown[static_cast<std::size_t>(k - 1)];
-            figures.frameLate.push_back(ms(frame.start) - beatMs(static_cast<std::uint64_t>(step[k].frame + 1)));
+            figures.frameLate.push_back(ms(frame.start) -
+                                        beatMs(static_cast<std::uint64_t>(step[k].frame + 1)));
             const StepFrame& expected = stepFrames[static_cast<std::size_t>(k - 1)];
             const double ratio = static_cast<double>(frame.bytes) / expected.leastBytes;
             if (expected.fullScreen) {
@@ -124,47 +126,71 @@ std::vector<ResultRow> fadeRows(const WholeRunPaths& paths, bool underTmux) {
     const std::vector<StepFrame> expected = stepFrames();
     FadeFigures figures;
     for (int i = 0; i < repeats; ++i) {
-        addRun(runScene(paths, "fade", {}, underTmux ? SceneTerminal::tmux : SceneTerminal::pty), expected, figures);
+        addRun(runScene(paths, "fade", {}, underTmux ? SceneTerminal::tmux : SceneTerminal::pty),
+               expected,
+               figures);
     }
     const std::string where = underTmux ? "under tmux" : "in a pty";
     const std::string command = sceneCommand(underTmux ? "tmux-fade" : "fade");
     const std::string runs = std::to_string(repeats) + " runs of " + std::to_string(fades) + " fades";
     const double seen = median(figures.framesSeen);
-    const double fewest = figures.framesSeen.empty() ? 0 : *std::min_element(figures.framesSeen.begin(), figures.framesSeen.end());
+    const double fewest = figures.framesSeen.empty()
+                              ? 0
+                              : *std::min_element(figures.framesSeen.begin(), figures.framesSeen.end());
     const double fps = median(figures.fps);
     const double cpu = median(figures.cpu);
     std::vector<ResultRow> rows;
     if (!underTmux) {
         rows.push_back({"fadeInFromBlack(50) " + where + ": the 51 writes against 51 beats (trace)",
-                        std::to_string(figures.offBeat) + " writes off their beat in " + runs + "; step 0 to 50 took " +
-                            fixed(median(figures.traceSpan), 4) + "x of 50 beats",
-                        "0 skipped or doubled", "-", figures.offBeat == 0 ? "met" : "missed", command});
+                        std::to_string(figures.offBeat) + " writes off their beat in " + runs +
+                            "; step 0 to 50 took " + fixed(median(figures.traceSpan), 4) + "x of 50 beats",
+                        "0 skipped or doubled",
+                        "-",
+                        figures.offBeat == 0 ? "met" : "missed",
+                        command});
     }
     double total = 0;
     for (const double frames : figures.framesSeen) total += frames;
     const double wanted = 50.0 * static_cast<double>(figures.framesSeen.size());
-    rows.push_back({"fade " + where + ": frames on the terminal a fade (step 0 repeats blackOut's black and sends nothing)",
-                    fixed(seen, 0) + " of 50 (median; " + fixed(wanted - total, 0) + " of " + fixed(wanted, 0) +
-                        " dropped in all, fewest in a fade " + fixed(fewest, 0) + "), first to last " +
-                        fixed(median(figures.wallSpan), 4) + "x of 49 beats; frames " +
-                        fixed(median(figures.frameLate), 2) + " ms after their beat (worst " +
-                        fixed(largest(figures.frameLate), 2) + ")" +
-                        (underTmux ? "; tmux drew " + fixed(median(figures.clientBytes) / 1024, 0) + " KiB on its client"
-                                   : std::string()),
-                    "50 of 50", ratioText(seen, 50), fewest == 50 ? "met" : "missed", command});
-    rows.push_back({"fade " + where + ": frames a second during the fade", fixed(fps, 1) + " frames/s",
-                    "70.086 frames/s (the beat)", ratioText(fps, 70.086),
-                    std::abs(fps / 70.086 - 1) <= 0.01 ? "met (within 1%)" : "missed", command});
-    rows.push_back({"fade " + where + ": terminal front-end CPU during the fades", percent(cpu) + " of one core",
-                    "under " + percent(fadeCpuLimit), ratioText(cpu, fadeCpuLimit), cpu < fadeCpuLimit ? "met" : "missed",
+    rows.push_back(
+        {"fade " + where +
+             ": frames on the terminal a fade (step 0 repeats blackOut's black and sends nothing)",
+         fixed(seen, 0) + " of 50 (median; " + fixed(wanted - total, 0) + " of " + fixed(wanted, 0) +
+             " dropped in all, fewest in a fade " + fixed(fewest, 0) + "), first to last " +
+             fixed(median(figures.wallSpan), 4) + "x of 49 beats; frames " +
+             fixed(median(figures.frameLate), 2) + " ms after their beat (worst " +
+             fixed(largest(figures.frameLate), 2) + ")" +
+             (underTmux ? "; tmux drew " + fixed(median(figures.clientBytes) / 1024, 0) + " KiB on its client"
+                        : std::string()),
+         "50 of 50",
+         ratioText(seen, 50),
+         fewest == 50 ? "met" : "missed",
+         command});
+    rows.push_back({"fade " + where + ": frames a second during the fade",
+                    fixed(fps, 1) + " frames/s",
+                    "70.086 frames/s (the beat)",
+                    ratioText(fps, 70.086),
+                    std::abs(fps / 70.086 - 1) <= 0.01 ? "met (within 1%)" : "missed",
+                    command});
+    rows.push_back({"fade " + where + ": terminal front-end CPU during the fades",
+                    percent(cpu) + " of one core",
+                    "under " + percent(fadeCpuLimit),
+                    ratioText(cpu, fadeCpuLimit),
+                    cpu < fadeCpuLimit ? "met" : "missed",
                     command});
     if (!underTmux) {
         const double worst = largest(figures.bytesRatio);
-        rows.push_back({"fade " + where + ": bytes of a full-screen fade frame of M1-07 against the least that describe it",
-                        fixed(median(figures.frameBytes), 0) + " bytes (median); " + fixed(median(figures.bytesRatio), 3) +
-                            "x the least (worst step " + fixed(worst, 3) + "x; the steps that change only part of "
-                            "the screen pay for more cursor moves, worst " + fixed(largest(figures.partialRatio), 3) + "x)",
-                        "1.10x the least", ratioText(worst, bytesLimit), worst <= bytesLimit ? "met" : "missed",
+        rows.push_back({"fade " + where +
+                            ": bytes of a full-screen fade frame of M1-07 against the least that describe it",
+                        fixed(median(figures.frameBytes), 0) + " bytes (median); " +
+                            fixed(median(figures.bytesRatio), 3) + "x the least (worst step " +
+                            fixed(worst, 3) +
+                            "x; the steps that change only part of "
+                            "the screen pay for more cursor moves, worst " +
+                            fixed(largest(figures.partialRatio), 3) + "x)",
+                        "1.10x the least",
+                        ratioText(worst, bytesLimit),
+                        worst <= bytesLimit ? "met" : "missed",
                         command});
     }
     return rows;

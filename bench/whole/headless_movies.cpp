@@ -26,11 +26,19 @@ std::string seconds(double ms) {
     return text;
 }
 
-std::vector<TraceEvent> traceOf(const WholeRunPaths& paths, const Movie& movie, const std::string& keys,
+std::vector<TraceEvent> traceOf(const WholeRunPaths& paths,
+                                const Movie& movie,
+                                const std::string& keys,
                                 double maxSeconds) {
     const std::string trace = paths.scratch + "/" + movie.name + "-headless.jsonl";
-    runToEnd({paths.build + "/" + movie.name, "--headless", "--keys", keys, "--max-seconds",
-              std::to_string(maxSeconds), "--trace", trace});
+    runToEnd({paths.build + "/" + movie.name,
+              "--headless",
+              "--keys",
+              keys,
+              "--max-seconds",
+              std::to_string(maxSeconds),
+              "--trace",
+              trace});
     return readTrace(trace);
 }
 
@@ -75,7 +83,8 @@ WholeRun wholeRunOf(const WholeRunPaths& paths, const Movie& movie) {
     keys += " Space@" + seconds(gallery + 5000);
     trace = traceOf(paths, movie, keys, 3600);
     const std::vector<TraceEvent> exits = eventsNamed(trace, "exit");
-    if (exits.empty() || exits.back().code != 0) throw std::runtime_error(movie.name + " did not play to its end");
+    if (exits.empty() || exits.back().code != 0)
+        throw std::runtime_error(movie.name + " did not play to its end");
     return {keys, exits.back().t / 1000};
 }
 
@@ -89,22 +98,35 @@ std::vector<ResultRow> headlessMovieRows(const WholeRunPaths& paths) {
         std::vector<double> cpu;
         long peakKb = 0;
         for (int i = 0; i < timedRuns; ++i) {
-            const ChildUsage usage = runToEnd({paths.build + "/" + movie.name, "--headless", "--keys", run.keys});
+            const ChildUsage usage =
+                runToEnd({paths.build + "/" + movie.name, "--headless", "--keys", run.keys});
             if (usage.exitCode != 0) throw std::runtime_error(movie.name + " headless run failed");
             cpu.push_back(usage.cpuSeconds);
             peakKb = std::max(peakKb, usage.maxResidentKb);
         }
         const double cpuSeconds = median(cpu);
         const double movieMinutes = run.movieSeconds / 60;
-        const std::string command = "/usr/bin/time -v build/" + movie.name + " --headless --keys '" + run.keys + "'";
-        rows.push_back({movie.name + " headless whole run (" + fixed(movieMinutes, 1) + " min of movie time): host CPU",
-                        fixed(cpuSeconds, 3) + " s (median of " + std::to_string(timedRuns) + ")",
-                        fixed(cpuLimitSeconds, 1) + " s a whole run", ratioText(cpuSeconds, cpuLimitSeconds),
-                        cpuSeconds < cpuLimitSeconds ? "met" : "missed", command});
+        const std::string command =
+            "/usr/bin/time -v build/" + movie.name + " --headless --keys '" + run.keys + "'";
+        rows.push_back(
+            {movie.name + " headless whole run (" + fixed(movieMinutes, 1) + " min of movie time): host CPU",
+             fixed(cpuSeconds, 3) + " s (median of " + std::to_string(timedRuns) + ")",
+             fixed(cpuLimitSeconds, 1) + " s a whole run",
+             ratioText(cpuSeconds, cpuLimitSeconds),
+             cpuSeconds < cpuLimitSeconds ? "met" : "missed",
+             command});
         rows.push_back({movie.name + " headless: host CPU per minute of movie time",
-                        fixed(cpuSeconds / movieMinutes, 4) + " s", "-", "-", "-", command});
+                        fixed(cpuSeconds / movieMinutes, 4) + " s",
+                        "-",
+                        "-",
+                        "-",
+                        command});
         rows.push_back({movie.name + " headless: peak memory (maximum resident set)",
-                        fixed(static_cast<double>(peakKb) / 1024, 1) + " MiB", "-", "-", "-", command});
+                        fixed(static_cast<double>(peakKb) / 1024, 1) + " MiB",
+                        "-",
+                        "-",
+                        "-",
+                        command});
     }
     return rows;
 }

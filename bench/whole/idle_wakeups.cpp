@@ -12,7 +12,8 @@
 int idleWakeups(double seconds) {
     const auto start = std::chrono::steady_clock::now();
     const auto elapsed = [start] {
-        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+            .count();
     };
     const Nanos end = static_cast<Nanos>(seconds * nanosPerSecond);
     constexpr Nanos tenth = nanosPerSecond / 10;
@@ -21,7 +22,8 @@ int idleWakeups(double seconds) {
     while (elapsed() < end) {
         const Nanos deadline = std::min(beatTime(beat), nextTenth);
         const Nanos wait = std::max<Nanos>(deadline - elapsed(), 0);
-        const timespec timeout{static_cast<time_t>(wait / nanosPerSecond), static_cast<long>(wait % nanosPerSecond)};
+        const timespec timeout{static_cast<time_t>(wait / nanosPerSecond),
+                               static_cast<long>(wait % nanosPerSecond)};
         ppoll(nullptr, 0, &timeout, nullptr);
         if (deadline == beatTime(beat)) ++beat;
         if (deadline == nextTenth) nextTenth += tenth;

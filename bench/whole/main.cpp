@@ -80,7 +80,11 @@ int main(int argc, char** argv) {
         } catch (const std::exception& error) {
             ++failures;
             std::cerr << "whole_runs: " << name << " failed: " << error.what() << std::endl;
-            rows.push_back({name, "not measured: " + std::string(error.what()), "-", "-", "failed",
+            rows.push_back({name,
+                            "not measured: " + std::string(error.what()),
+                            "-",
+                            "-",
+                            "failed",
                             "build/bench/whole_runs --only " + name});
         }
     }

@@ -27,7 +27,8 @@ constexpr std::string_view giveBack = "\x1b[?2004l";
 constexpr Nanos samplePeriod = 50 * nanosPerMilli;
 
 Nanos steadyNow() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -72,11 +73,13 @@ Nanos chunkTime(const std::vector<Chunk>& chunks, std::size_t offset) {
 
 std::vector<PtyFrame> cutFrames(const std::string& output, const std::vector<Chunk>& chunks, Nanos origin) {
     std::vector<PtyFrame> frames;
-    for (std::size_t at = output.find(frameStart); at != std::string::npos; at = output.find(frameStart, at)) {
+    for (std::size_t at = output.find(frameStart); at != std::string::npos;
+         at = output.find(frameStart, at)) {
         const std::size_t body = at + frameStart.size();
         const std::size_t end = output.find(frameEnd, body);
         if (end == std::string::npos) break;
-        frames.push_back({chunkTime(chunks, at) - origin, chunkTime(chunks, end + frameEnd.size() - 1) - origin,
+        frames.push_back({chunkTime(chunks, at) - origin,
+                          chunkTime(chunks, end + frameEnd.size() - 1) - origin,
                           end - body});
         at = end + frameEnd.size();
     }
@@ -91,7 +94,8 @@ double PtyRunResult::cpuShare(Nanos from, Nanos to) const {
             if (cpu[i].at >= t) {
                 const CpuSample& a = cpu[i - 1];
                 const CpuSample& b = cpu[i];
-                const double f = b.at == a.at ? 0 : static_cast<double>(t - a.at) / static_cast<double>(b.at - a.at);
+                const double f =
+                    b.at == a.at ? 0 : static_cast<double>(t - a.at) / static_cast<double>(b.at - a.at);
                 return static_cast<double>(a.cpu) + f * static_cast<double>(b.cpu - a.cpu);
             }
         }
@@ -150,7 +154,8 @@ PtyRunResult runInPty(const PtyRunOptions& options) {
                     writeAll(master, synchronizedAnswer);
                     answeredSync = true;
                 }
-                if (!answeredAttributes && output.find(deviceAttributesQuery, scanFrom) != std::string::npos) {
+                if (!answeredAttributes &&
+                    output.find(deviceAttributesQuery, scanFrom) != std::string::npos) {
                     writeAll(master, deviceAttributesAnswer);
                     answeredAttributes = true;
                     if (origin < 0) origin = steadyNow();
@@ -175,10 +180,13 @@ PtyRunResult runInPty(const PtyRunOptions& options) {
         if (options.relayFd >= 0) writeAll(options.relayFd, {buffer, static_cast<std::size_t>(n)});
     }
     close(master);
-    if (origin < 0) throw std::runtime_error(options.argv.front() + " never asked the terminal for its features");
+    if (origin < 0)
+        throw std::runtime_error(options.argv.front() + " never asked the terminal for its features");
 
-    result.userCpu = static_cast<Nanos>(usage.ru_utime.tv_sec) * nanosPerSecond + usage.ru_utime.tv_usec * 1000;
-    result.systemCpu = static_cast<Nanos>(usage.ru_stime.tv_sec) * nanosPerSecond + usage.ru_stime.tv_usec * 1000;
+    result.userCpu =
+        static_cast<Nanos>(usage.ru_utime.tv_sec) * nanosPerSecond + usage.ru_utime.tv_usec * 1000;
+    result.systemCpu =
+        static_cast<Nanos>(usage.ru_stime.tv_sec) * nanosPerSecond + usage.ru_stime.tv_usec * 1000;
     result.maxResidentKb = usage.ru_maxrss;
     result.frames = cutFrames(output, chunks, origin);
     if (const std::size_t end = output.rfind(giveBack); end != std::string::npos) {
@@ -192,7 +200,8 @@ std::string resultText(const PtyRunResult& result) {
     std::ostringstream out;
     out << "status " << result.status << "\nusage " << result.userCpu << ' ' << result.systemCpu << ' '
         << result.maxResidentKb << "\nend " << result.givenBack << ' ' << result.outputBytes << '\n';
-    for (const PtyFrame& frame : result.frames) out << "frame " << frame.start << ' ' << frame.end << ' ' << frame.bytes << '\n';
+    for (const PtyFrame& frame : result.frames)
+        out << "frame " << frame.start << ' ' << frame.end << ' ' << frame.bytes << '\n';
     for (const CpuSample& sample : result.cpu) out << "cpu " << sample.at << ' ' << sample.cpu << '\n';
     for (const Nanos typed : result.keysTyped) out << "key " << typed << '\n';
     return out.str();

@@ -12,9 +12,9 @@
 
 struct PtyRunOptions {
     std::vector<std::string> argv;
-    std::vector<std::string> environment;           // NAME=value; the whole environment
+    std::vector<std::string> environment;             // NAME=value; the whole environment
     std::vector<std::pair<Nanos, std::string>> keys;  // bytes typed at these movie times
-    int relayFd = -1;                                // also copy the output here (a tmux pane)
+    int relayFd = -1;                                 // also copy the output here (a tmux pane)
     // Movie time 0 is when the terminal's answers went out; a program that asks nothing
     // (a tmux client) starts it at once.
     bool asksFeatures = true;
@@ -24,8 +24,8 @@ struct PtyRunOptions {
 // Times are offsets from movie time 0: the moment the program was told the terminal's
 // answers, after which it starts its clock.
 struct PtyFrame {
-    Nanos start, end;    // the chunks holding the frame's first and last byte
-    std::size_t bytes;   // between the marks, the marks left out
+    Nanos start, end;   // the chunks holding the frame's first and last byte
+    std::size_t bytes;  // between the marks, the marks left out
 };
 
 struct CpuSample {
@@ -34,13 +34,13 @@ struct CpuSample {
 };
 
 struct PtyRunResult {
-    int status = -1;                  // as from waitpid
+    int status = -1;  // as from waitpid
     Nanos userCpu = 0, systemCpu = 0;
     long maxResidentKb = 0;
     std::vector<PtyFrame> frames;
-    std::vector<CpuSample> cpu;       // every 50 ms
-    std::vector<Nanos> keysTyped;     // when each key of the options went out
-    Nanos givenBack = -1;             // when the terminal was given back (the end)
+    std::vector<CpuSample> cpu;    // every 50 ms
+    std::vector<Nanos> keysTyped;  // when each key of the options went out
+    Nanos givenBack = -1;          // when the terminal was given back (the end)
     std::size_t outputBytes = 0;
 
     // The program's CPU use over [from, to], as a share of one core (interpolated).

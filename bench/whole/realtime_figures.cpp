@@ -16,7 +16,8 @@ constexpr Nanos chaseLength = 10 * nanosPerSecond;
 
 double ms(Nanos t) { return static_cast<double>(t) / nanosPerMilli; }
 
-std::vector<SceneRun> sceneRuns(const WholeRunPaths& paths, const std::string& scene,
+std::vector<SceneRun> sceneRuns(const WholeRunPaths& paths,
+                                const std::string& scene,
                                 const std::vector<std::pair<Nanos, std::string>>& keys = {}) {
     std::vector<SceneRun> runs;
     for (int i = 0; i < repeats; ++i) runs.push_back(runScene(paths, scene, keys));
@@ -51,7 +52,8 @@ std::vector<ResultRow> waitRows(const WholeRunPaths& paths) {
     for (std::future<SceneRun>& future : started) {
         const SceneRun run = future.get();
         const std::vector<TraceEvent> delays = eventsNamed(run.trace, "delay");
-        if (delays.size() != 600) throw std::runtime_error("the wait made " + std::to_string(delays.size()) + " delays");
+        if (delays.size() != 600)
+            throw std::runtime_error("the wait made " + std::to_string(delays.size()) + " delays");
         const double waitStart = delays.front().t;
         const double waitEnd = delays.back().t + static_cast<double>(delays.back().ms);
         traceError.push_back(waitEnd - waitStart - 60000);
@@ -62,12 +64,18 @@ std::vector<ResultRow> waitRows(const WholeRunPaths& paths) {
     const double late = median(lateness);
     return {
         {"waitTenths(600) in a pty: its end on the monotonic clock after the 60 s it should last",
-         fixed(late, 2) + " ms late (median of " + std::to_string(repeats) + ", worst " + fixed(largest(lateness), 2) +
-             " ms); trace length off by " + fixed(largest(traceError), 3) + " ms",
-         "within " + fixed(waitLimitMs, 0) + " ms", ratioText(late, waitLimitMs),
-         std::abs(late) <= waitLimitMs ? "met" : "missed", sceneCommand("wait")},
+         fixed(late, 2) + " ms late (median of " + std::to_string(repeats) + ", worst " +
+             fixed(largest(lateness), 2) + " ms); trace length off by " + fixed(largest(traceError), 3) +
+             " ms",
+         "within " + fixed(waitLimitMs, 0) + " ms",
+         ratioText(late, waitLimitMs),
+         std::abs(late) <= waitLimitMs ? "met" : "missed",
+         sceneCommand("wait")},
         {"still picture (M1-05) in a pty: bytes sent during the 60 s wait after its first frame",
-         fixed(largest(stillBytes), 0) + " bytes", "0 bytes", "-", largest(stillBytes) == 0 ? "met" : "missed",
+         fixed(largest(stillBytes), 0) + " bytes",
+         "0 bytes",
+         "-",
+         largest(stillBytes) == 0 ? "met" : "missed",
          sceneCommand("wait")},
     };
 }
@@ -88,14 +96,17 @@ std::vector<ResultRow> stillRows(const WholeRunPaths& paths) {
         PtyRunOptions idle{{paths.self, "idle", fixed(seconds, 0)}, {}, {}};
         idle.asksFeatures = false;
         const PtyRunResult bare = runInPty(idle);
-        floor.push_back(bare.cpuShare(from, static_cast<Nanos>(seconds * nanosPerSecond) - 10 * nanosPerMilli));
+        floor.push_back(
+            bare.cpuShare(from, static_cast<Nanos>(seconds * nanosPerSecond) - 10 * nanosPerMilli));
     }
     const double share = median(shares);
     return {{"terminal front-end CPU during a 10-second wait on a still picture (M1-05)",
              percent(share) + " of one core (median of " + std::to_string(repeats) + ")",
-             "under " + percent(stillCpuLimit) + "; a bare loop waking at every beat and every tenth (80 a second) takes " +
+             "under " + percent(stillCpuLimit) +
+                 "; a bare loop waking at every beat and every tenth (80 a second) takes " +
                  percent(median(floor)),
-             ratioText(share, stillCpuLimit), share < stillCpuLimit ? "met" : "missed",
+             ratioText(share, stillCpuLimit),
+             share < stillCpuLimit ? "met" : "missed",
              sceneCommand("still")}};
 }
 
@@ -103,13 +114,18 @@ std::vector<ResultRow> messageRows(const WholeRunPaths& paths) {
     std::vector<double> perCharacter, largestFrame;
     for (const SceneRun& run : sceneRuns(paths, "message")) {
         std::vector<double> frames;
-        for (std::size_t i = 1; i < run.pty.frames.size(); ++i) frames.push_back(static_cast<double>(run.pty.frames[i].bytes));
+        for (std::size_t i = 1; i < run.pty.frames.size(); ++i)
+            frames.push_back(static_cast<double>(run.pty.frames[i].bytes));
         perCharacter.push_back(median(frames));
         largestFrame.push_back(largest(frames));
     }
     return {{"a message character in a pty (Typewriter caption on M1-05): bytes per frame",
-             fixed(median(perCharacter), 0) + " byte(s) (median frame; largest " + fixed(largest(largestFrame), 0) + ")",
-             "-", "-", "-", sceneCommand("message")}};
+             fixed(median(perCharacter), 0) + " byte(s) (median frame; largest " +
+                 fixed(largest(largestFrame), 0) + ")",
+             "-",
+             "-",
+             "-",
+             sceneCommand("message")}};
 }
 
 std::vector<ResultRow> chaseRows(const WholeRunPaths& paths, const std::string& scene) {
@@ -142,10 +158,19 @@ std::vector<ResultRow> chaseRows(const WholeRunPaths& paths, const std::string& 
                         ratioText(steps, chase.stepsPerSecond),
                         std::abs(steps / chase.stepsPerSecond - 1) <= 0.01 ? "met (within 1%)" : "missed",
                         sceneCommand(chase.scene)});
-        rows.push_back({chase.movie + "'s chase: the ending key's read in movie time less its typing on the wall clock",
-                        fixed(median(keyLag), 2) + " ms", "-", "-", "-", sceneCommand(chase.scene)});
-        rows.push_back({chase.movie + "'s chase: terminal front-end CPU", percent(median(cpu)) + " of one core", "-",
-                        "-", "-", sceneCommand(chase.scene)});
+        rows.push_back(
+            {chase.movie + "'s chase: the ending key's read in movie time less its typing on the wall clock",
+             fixed(median(keyLag), 2) + " ms",
+             "-",
+             "-",
+             "-",
+             sceneCommand(chase.scene)});
+        rows.push_back({chase.movie + "'s chase: terminal front-end CPU",
+                        percent(median(cpu)) + " of one core",
+                        "-",
+                        "-",
+                        "-",
+                        sceneCommand(chase.scene)});
     }
     return rows;
 }

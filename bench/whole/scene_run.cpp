@@ -44,8 +44,10 @@ std::string tmuxConfig(const WholeRunPaths& paths) {
 
 }  // namespace
 
-SceneRun runScene(const WholeRunPaths& paths, const std::string& scene,
-                  const std::vector<std::pair<Nanos, std::string>>& keys, SceneTerminal terminal) {
+SceneRun runScene(const WholeRunPaths& paths,
+                  const std::string& scene,
+                  const std::vector<std::pair<Nanos, std::string>>& keys,
+                  SceneTerminal terminal) {
     static std::atomic<int> runs{0};
     const std::string stem = paths.scratch + "/" + scene + "-" + std::to_string(runs++);
     const std::string trace = stem + ".jsonl", steps = stem + ".steps", report = stem + ".run";
@@ -55,16 +57,30 @@ SceneRun runScene(const WholeRunPaths& paths, const std::string& scene,
     SceneRun run;
     if (terminal == SceneTerminal::pty) {
         PtyRunOptions options{sceneArgv, baseEnvironment(), keys};
-        options.environment.insert(options.environment.end(),
-                                   {"TERM=xterm-256color", "COLORTERM=truecolor", "BENCH_SCENE_REPORT=" + steps});
+        options.environment.insert(
+            options.environment.end(),
+            {"TERM=xterm-256color", "COLORTERM=truecolor", "BENCH_SCENE_REPORT=" + steps});
         run.pty = runInPty(options);
     } else {
         if (!keys.empty()) throw std::logic_error("scenes under tmux take no keys");
         std::string command = quoted(paths.self) + " relay " + quoted(report) + " --";
         for (const std::string& word : sceneArgv) command += " " + quoted(word);
         const std::string socket = "movies-bench-" + std::to_string(getpid());
-        PtyRunOptions options{{"/usr/bin/tmux", "-L", socket, "-f", tmuxConfig(paths), "new-session", "-x", "80",
-                               "-y", "25", "env", "BENCH_SCENE_REPORT=" + steps, "sh", "-c", command},
+        PtyRunOptions options{{"/usr/bin/tmux",
+                               "-L",
+                               socket,
+                               "-f",
+                               tmuxConfig(paths),
+                               "new-session",
+                               "-x",
+                               "80",
+                               "-y",
+                               "25",
+                               "env",
+                               "BENCH_SCENE_REPORT=" + steps,
+                               "sh",
+                               "-c",
+                               command},
                               baseEnvironment(),
                               {}};
         options.environment.push_back("TERM=xterm-256color");

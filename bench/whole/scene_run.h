@@ -19,7 +19,8 @@ struct SceneRun {
 
 enum class SceneTerminal { pty, tmux };
 
-SceneRun runScene(const WholeRunPaths& paths, const std::string& scene,
+SceneRun runScene(const WholeRunPaths& paths,
+                  const std::string& scene,
                   const std::vector<std::pair<Nanos, std::string>>& keys = {},
                   SceneTerminal terminal = SceneTerminal::pty);
 

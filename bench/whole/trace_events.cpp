@@ -26,8 +26,11 @@ std::vector<TraceEvent> readTrace(const std::string& path) {
     if (!in) throw std::runtime_error("cannot read the trace " + path);
     std::vector<TraceEvent> trace;
     for (std::string line; std::getline(in, line);) {
-        trace.push_back({number(line, "t", 0), text(line, "ev"), static_cast<long>(number(line, "ms", -1)),
-                         static_cast<long>(number(line, "frame", -1)), static_cast<long>(number(line, "code", -1))});
+        trace.push_back({number(line, "t", 0),
+                         text(line, "ev"),
+                         static_cast<long>(number(line, "ms", -1)),
+                         static_cast<long>(number(line, "frame", -1)),
+                         static_cast<long>(number(line, "code", -1))});
     }
     return trace;
 }

@@ -7,8 +7,8 @@
 #include "bench/support/results_table.h"
 
 struct WholeRunPaths {
-    std::string build;  // the build tree: brassmoor, quillhaven, bench/bench_scene
-    std::string self;   // this program, for the relay inside tmux
+    std::string build;    // the build tree: brassmoor, quillhaven, bench/bench_scene
+    std::string self;     // this program, for the relay inside tmux
     std::string scratch;  // a folder for traces and reports
 };
 

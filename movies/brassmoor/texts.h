@@ -69,7 +69,8 @@ inline constexpr Text secondAside[] = {
 };
 
 // Scene 10, the computer: captions.
-inline constexpr Text atTheComputer{"Insp. Thornberry stared at his trusty police computer, a mighty 286 AT."};
+inline constexpr Text atTheComputer{
+    "Insp. Thornberry stared at his trusty police computer, a mighty 286 AT."};
 inline constexpr Text helpFindRobber{"Please help him find the robber. He's lost without you. Honestly!"};
 inline constexpr Text sceneIsInteractive{"(Yes, this part is interactive. Honestly!)"};
 
@@ -107,7 +108,8 @@ inline constexpr Text peeTakesLong{"It takes ages."};
 inline constexpr Text tooMuchBeer{"I think he drank a few too many pints of ale.."};
 inline constexpr Text robberDoingSomething{"Hmm, what's he doing now?"};
 inline constexpr Text traceLost{"Oh no! The trace is lost!"};
-inline constexpr Text robberFoundAgain{"Phew, there he is again! Without him this would have been a dull movie."};
+inline constexpr Text robberFoundAgain{
+    "Phew, there he is again! Without him this would have been a dull movie."};
 inline constexpr Text robberEntersHouse{"Ned, he's going into a house! Quick, look up the address now!"};
 
 // The address analysis on the police computer.

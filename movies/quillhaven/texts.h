@@ -25,9 +25,11 @@ inline constexpr Text seesANote{"\"Hello? What's that on my door?!\""};
 inline constexpr Text notePrompt{"[ Read the darn note, then press any key, please! ]"};
 
 // Scene 7, the choice: the lament, the two answers to the viewer's key, the decision.
-inline constexpr Text lamentsFriend{"\"Oh no! Vexley has got Otto, my oldest friend! What on earth do I do?\""};
+inline constexpr Text lamentsFriend{
+    "\"Oh no! Vexley has got Otto, my oldest friend! What on earth do I do?\""};
 inline constexpr Text vowsToSaveFriend{"\"Hold on, Otto! I will save you, whatever it takes, old pal!\""};
-inline constexpr Text obeysTheLetter{"\"Sorry, Otto, but I will do as the letter says. It's for your own good.\""};
+inline constexpr Text obeysTheLetter{
+    "\"Sorry, Otto, but I will do as the letter says. It's for your own good.\""};
 inline constexpr Text leavesTheCountry{"\"Now I'll leave the country at once!\""};
 
 // Scene 8, the chase: the prompt under it.

@@ -38,8 +38,10 @@ SnapshotRequest snapshotOption(std::string_view text) {
     request.path = std::string(text.substr(equals + 1));
     const std::string_view when = text.substr(0, equals);
     if (when != "end") request.time = secondsOption("--snapshot", when);
-    const bool bin = request.path.size() >= 4 && request.path.compare(request.path.size() - 4, 4, ".bin") == 0;
-    if (!bin && !request.png()) throw UsageError("--snapshot: '" + request.path + "' must end in .png or .bin");
+    const bool bin =
+        request.path.size() >= 4 && request.path.compare(request.path.size() - 4, 4, ".bin") == 0;
+    if (!bin && !request.png())
+        throw UsageError("--snapshot: '" + request.path + "' must end in .png or .bin");
     return request;
 }
 
@@ -59,7 +61,8 @@ ProgramOptions parseOptions(int argc, char** argv) {
         std::string_view arg = argv[i];
         std::string_view value;
         bool inlineValue = false;
-        if (arg.starts_with("--") && arg.find('=') != std::string_view::npos && !arg.starts_with("--snapshot=")) {
+        if (arg.starts_with("--") && arg.find('=') != std::string_view::npos &&
+            !arg.starts_with("--snapshot=")) {
             value = arg.substr(arg.find('=') + 1);
             arg = arg.substr(0, arg.find('='));
             inlineValue = true;

@@ -16,8 +16,8 @@
 #include "platform/snapshot.h"
 #include "platform/terminal/signals.h"
 #include "platform/terminal/terminal.h"
-#include "platform/window/window.h"
 #include "platform/trace.h"
+#include "platform/window/window.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ public:
         if (!signals_.pending()) return;
         for (const int signal : signals_.take()) {
             if (signal == SIGTSTP) signals_.stopProcess();
-            if (signal == SIGINT || signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT) throw SignalExit{signal};
+            if (signal == SIGINT || signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT)
+                throw SignalExit{signal};
         }
     }
 

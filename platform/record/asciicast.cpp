@@ -20,8 +20,8 @@ int vgaColourOfAnsi(int ansi) { return (ansi & 0b1010) | (ansi & 1) << 2 | (ansi
 
 std::string headerLine(const AsciicastRecorder::Header& header) {
     const VideoAdapter standard;
-    std::string line = R"({"version":2,"width":)" + std::to_string(VideoAdapter::columns) +
-                       R"(,"height":)" + std::to_string(VideoAdapter::rows);
+    std::string line = R"({"version":2,"width":)" + std::to_string(VideoAdapter::columns) + R"(,"height":)" +
+                       std::to_string(VideoAdapter::rows);
     if (header.timestamp) line += R"(,"timestamp":)" + std::to_string(*header.timestamp);
     line += R"(,"title":)";
     appendJsonString(line, header.title);

@@ -11,7 +11,8 @@ namespace {
 
 // Checked first, so that an unknown type is named as the fault rather than the folder.
 const std::string& knownVideoType(const std::string& path) {
-    if (!videoEncoding(path, 1)) throw OutputError("cannot write " + path + ": a video is .mp4, .webm, .mkv or .gif");
+    if (!videoEncoding(path, 1))
+        throw OutputError("cannot write " + path + ": a video is .mp4, .webm, .mkv or .gif");
     return path;
 }
 
@@ -88,7 +89,11 @@ void VideoRecorder::reportProgress(bool final) {
     const std::uint64_t frames = framesWritten_ + (pending_ ? 1 : 0);
     const double movieSeconds = toSeconds(beatTime(frames));
     const double realSeconds = std::chrono::duration<double>(now - started_).count();
-    std::fprintf(stderr, "\r%s: %.1f s of movie, %llu frames, %.1fx real time\033[K%s", path_.c_str(), movieSeconds,
-                 static_cast<unsigned long long>(frames), realSeconds > 0 ? movieSeconds / realSeconds : 0.0,
+    std::fprintf(stderr,
+                 "\r%s: %.1f s of movie, %llu frames, %.1fx real time\033[K%s",
+                 path_.c_str(),
+                 movieSeconds,
+                 static_cast<unsigned long long>(frames),
+                 realSeconds > 0 ? movieSeconds / realSeconds : 0.0,
                  final ? "\n" : "");
 }

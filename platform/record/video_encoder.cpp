@@ -36,8 +36,7 @@ public:
     }
     ~SigpipeBlocked() {
         const timespec noWait{};
-        while (sigtimedwait(&pipe_, nullptr, &noWait) > 0) {
-        }
+        while (sigtimedwait(&pipe_, nullptr, &noWait) > 0) {}
         pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
     }
     SigpipeBlocked(const SigpipeBlocked&) = delete;
@@ -64,7 +63,8 @@ struct SpawnSetup {
         posix_spawnattr_setsigmask(&attributes, &none);
         posix_spawnattr_setsigdefault(&attributes, &reset);
         posix_spawnattr_setpgroup(&attributes, 0);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        posix_spawnattr_setflags(&attributes,
+                                 POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     }
     ~SpawnSetup() {
         posix_spawn_file_actions_destroy(&actions);
@@ -83,18 +83,33 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 
 }  // namespace
 
-VideoEncoder::VideoEncoder(std::string target, int width, int height, const std::vector<std::string>& encoding,
-                           std::FILE* output)
+VideoEncoder::VideoEncoder(
+    std::string target, int width, int height, const std::vector<std::string>& encoding, std::FILE* output)
     : target_(std::move(target)), log_(std::tmpfile(), std::fclose) {
     int pipeEnds[2];
-    if (!log_ || pipe2(pipeEnds, O_CLOEXEC) != 0) fail(std::string("cannot start ffmpeg: ") + std::strerror(errno));
+    if (!log_ || pipe2(pipeEnds, O_CLOEXEC) != 0)
+        fail(std::string("cannot start ffmpeg: ") + std::strerror(errno));
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     const std::string rate = std::to_string(VideoAdapter::frameRateMilliHz) + "/1000";
     // -xerror: without it ffmpeg reports a failed write of the file's end (a full disk)
     // and still exits with success.
-    std::vector<std::string> arguments = {"ffmpeg", "-hide_banner", "-nostats", "-loglevel", "error", "-xerror",
-                                          "-y", "-f", "rawvideo", "-pixel_format", "rgb24", "-video_size", size,
-                                          "-framerate", rate, "-i", "pipe:0"};
+    std::vector<std::string> arguments = {"ffmpeg",
+                                          "-hide_banner",
+                                          "-nostats",
+                                          "-loglevel",
+                                          "error",
+                                          "-xerror",
+                                          "-y",
+                                          "-f",
+                                          "rawvideo",
+                                          "-pixel_format",
+                                          "rgb24",
+                                          "-video_size",
+                                          size,
+                                          "-framerate",
+                                          rate,
+                                          "-i",
+                                          "pipe:0"};
     arguments.insert(arguments.end(), encoding.begin(), encoding.end());
     arguments.push_back(outputPath);
     std::vector<char*> argv;
@@ -102,7 +117,8 @@ VideoEncoder::VideoEncoder(std::string target, int width, int height, const std:
     argv.push_back(nullptr);
 
     const SpawnSetup setup(pipeEnds[0], fileno(output), fileno(log_.get()));
-    const int spawned = posix_spawnp(&child_, "ffmpeg", &setup.actions, &setup.attributes, argv.data(), environ);
+    const int spawned =
+        posix_spawnp(&child_, "ffmpeg", &setup.actions, &setup.attributes, argv.data(), environ);
     ::close(pipeEnds[0]);
     input_ = pipeEnds[1];
     if (spawned != 0) {
@@ -135,8 +151,7 @@ void VideoEncoder::fail(const std::string& reason) {
 int VideoEncoder::waitForChild() {
     int status = 0;
     if (child_ <= 0) return status;
-    while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {}
     child_ = -1;
     return status;
 }

@@ -15,7 +15,10 @@ public:
     // Starts ffmpeg, found on PATH, reading `width` x `height` RGB frames at the beat rate
     // and encoding them with `encoding` into `output`. Throws OutputError naming `target`
     // (the file the user asked for) when ffmpeg is missing or cannot start.
-    VideoEncoder(std::string target, int width, int height, const std::vector<std::string>& encoding,
+    VideoEncoder(std::string target,
+                 int width,
+                 int height,
+                 const std::vector<std::string>& encoding,
                  std::FILE* output);
     ~VideoEncoder();  // an unfinished encoding is abandoned and its ffmpeg killed
     VideoEncoder(const VideoEncoder&) = delete;

@@ -14,8 +14,9 @@ std::string lowerExtension(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
     std::string extension = path.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) {
+        return static_cast<char>(std::tolower(c));
+    });
     return extension;
 }
 
@@ -34,8 +35,18 @@ std::optional<std::vector<std::string>> videoEncoding(const std::string& path, i
         codec = {"-c:v", "libx264rgb", "-qp", "0"};
         muxer = extension == "mp4" ? "mp4" : "matroska";
     } else if (extension == "webm") {
-        codec = {"-c:v", "libvpx-vp9", "-lossless", "1", "-pix_fmt", "gbrp", "-deadline", "realtime",
-                 "-cpu-used", "6", "-row-mt", "1"};
+        codec = {"-c:v",
+                 "libvpx-vp9",
+                 "-lossless",
+                 "1",
+                 "-pix_fmt",
+                 "gbrp",
+                 "-deadline",
+                 "realtime",
+                 "-cpu-used",
+                 "6",
+                 "-row-mt",
+                 "1"};
         muxer = "webm";
     } else if (extension == "gif") {
         graph += std::string(graph.empty() ? "" : ",") +

@@ -12,7 +12,8 @@ std::optional<ColourDepth> chooseColourDepth(const ColourEvidence& evidence) {
     if (info != nullptr && (info->directColour || info->colours >= 1 << 24)) return ColourDepth::truecolour;
     if (!evidence.answersDirectColour) return std::nullopt;
     if (*evidence.answersDirectColour) return ColourDepth::truecolour;
-    if ((info != nullptr && info->colours >= 256) || evidence.term.find("256color") != std::string_view::npos) {
+    if ((info != nullptr && info->colours >= 256) ||
+        evidence.term.find("256color") != std::string_view::npos) {
         return ColourDepth::palette256;
     }
     return ColourDepth::palette16;

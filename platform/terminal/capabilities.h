@@ -9,10 +9,10 @@
 #include "platform/terminal/terminfo.h"
 
 struct ColourEvidence {
-    std::string_view colorterm;                // $COLORTERM
-    std::string_view term;                     // $TERM
+    std::string_view colorterm;  // $COLORTERM
+    std::string_view term;       // $TERM
     const TermInfo* terminfo = nullptr;
-    std::optional<bool> answersDirectColour;   // the terminal's answer to a 24-bit colour query
+    std::optional<bool> answersDirectColour;  // the terminal's answer to a 24-bit colour query
 };
 
 // 24-bit colour where the terminal has it, else 256 colours, else 16. Empty while only the

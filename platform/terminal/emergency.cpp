@@ -86,7 +86,7 @@ CrashGuard::CrashGuard() {
     for (std::size_t i = 0; i < crashes.size(); ++i) {
         sigaction(crashes[i], nullptr, &previous_[i]);
         if (previous_[i].sa_handler == SIG_IGN) continue;
-        struct sigaction action{};
+        struct sigaction action {};
         action.sa_handler = onCrash;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_ONSTACK | SA_RESETHAND;

@@ -153,8 +153,14 @@ void TerminalEncoder::setPen(std::string& out, const Look& look) {
 }
 
 std::string TerminalEncoder::encode(const VideoAdapter& video, std::uint64_t frame) {
-    Inputs inputs{video.cells,      video.dac,       video.palette,   video.cursorRow,
-                  video.cursorColumn, video.cursorStart, video.cursorEnd, VideoAdapter::blinkOn(frame)};
+    Inputs inputs{video.cells,
+                  video.dac,
+                  video.palette,
+                  video.cursorRow,
+                  video.cursorColumn,
+                  video.cursorStart,
+                  video.cursorEnd,
+                  VideoAdapter::blinkOn(frame)};
     if (lastValid_ && inputs == last_) return {};
     last_ = inputs;
     lastValid_ = true;
@@ -170,10 +176,12 @@ std::string TerminalEncoder::encode(const VideoAdapter& video, std::uint64_t fra
             // With blinking enabled (as after a mode set) bit 7 blinks the character and
             // backgrounds have 8 colours; the off phase shows the background alone.
             const bool hidden = (attribute & 0x80) != 0 && !inputs.blinkOn;
-            const Look look{hidden ? U' ' : glyphOf(video.cells[2 * at]), foregrounds[attribute & 15],
+            const Look look{hidden ? U' ' : glyphOf(video.cells[2 * at]),
+                            foregrounds[attribute & 15],
                             foregrounds[(attribute >> 4) & 7]};
             Look& sent = shadow_[at];
-            if (sent.glyph == look.glyph && sent.bg == look.bg && (look.glyph == U' ' || sent.fg == look.fg)) {
+            if (sent.glyph == look.glyph && sent.bg == look.bg &&
+                (look.glyph == U' ' || sent.fg == look.fg)) {
                 continue;
             }
             moveTo(cells, layout_.top + row, layout_.left + column);

@@ -19,9 +19,11 @@ TerminalInput::TerminalInput() {
     } else if (isatty(STDIN_FILENO)) {
         fd_ = STDIN_FILENO;  // blocking, but only read after poll says there is input
     } else {
-        throw FrontendError("needs a terminal to read keys from: stdin is not one and /dev/tty cannot be opened");
+        throw FrontendError(
+            "needs a terminal to read keys from: stdin is not one and /dev/tty cannot be opened");
     }
-    if (!saveModes()) throw FrontendError(std::string("cannot read the terminal's modes: ") + std::strerror(errno));
+    if (!saveModes())
+        throw FrontendError(std::string("cannot read the terminal's modes: ") + std::strerror(errno));
 }
 
 TerminalInput::~TerminalInput() {
@@ -37,7 +39,8 @@ bool TerminalInput::saveModes() {
 
 void TerminalInput::enterRawMode() {
     termios raw = saved_;
-    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+    raw.c_iflag &=
+        ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
     raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
     raw.c_lflag |= ISIG;
     raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);

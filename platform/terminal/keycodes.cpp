@@ -13,8 +13,16 @@ struct EditCodes {
 
 // Up, Down, Left, Right, Home, End, PgUp, PgDn, Insert, Delete.
 constexpr std::array<EditCodes, 10> editCodes = {{
-    {72, 141, 152}, {80, 145, 160}, {75, 115, 155}, {77, 116, 157}, {71, 119, 151},
-    {79, 117, 159}, {73, 132, 153}, {81, 118, 161}, {82, 146, 162}, {83, 147, 163},
+    {72, 141, 152},
+    {80, 145, 160},
+    {75, 115, 155},
+    {77, 116, 157},
+    {71, 119, 151},
+    {79, 117, 159},
+    {73, 132, 153},
+    {81, 118, 161},
+    {82, 146, 162},
+    {83, 147, 163},
 }};
 
 }  // namespace
@@ -39,16 +47,24 @@ KeyModifiers xtermModifiers(int parameter) {
 
 std::optional<NamedKey> tildeKey(int number, KeyModifiers& modifiers) {
     switch (number) {
-        case 1: case 7: return NamedKey::home;  // VT220 Find, rxvt Home
+        case 1:
+        case 7: return NamedKey::home;  // VT220 Find, rxvt Home
         case 2: return NamedKey::insert;
         case 3: return NamedKey::del;
-        case 4: case 8: return NamedKey::end;   // VT220 Select, rxvt End
+        case 4:
+        case 8: return NamedKey::end;  // VT220 Select, rxvt End
         case 5: return NamedKey::pageUp;
         case 6: return NamedKey::pageDown;
-        case 11: case 12: case 13: case 14: case 15:
-            return static_cast<NamedKey>(static_cast<int>(NamedKey::f1) + number - 11);
-        case 17: case 18: case 19: case 20: case 21:
-            return static_cast<NamedKey>(static_cast<int>(NamedKey::f6) + number - 17);
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15: return static_cast<NamedKey>(static_cast<int>(NamedKey::f1) + number - 11);
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21: return static_cast<NamedKey>(static_cast<int>(NamedKey::f6) + number - 17);
         case 23: return NamedKey::f11;
         case 24: return NamedKey::f12;
         default: break;
@@ -67,7 +83,8 @@ std::optional<NamedKey> tildeKey(int number, KeyModifiers& modifiers) {
 PcKey controlKey(std::uint8_t byte) {
     switch (byte) {
         case 0: return {0, 3};  // Ctrl+2 (Ctrl+@, Ctrl+Space)
-        case 8: case 127: return {8, 14};
+        case 8:
+        case 127: return {8, 14};
         case 9: return {9, 15};
         case 10: return {10, 28};  // Ctrl+Enter
         case 13: return {13, 28};
@@ -87,7 +104,8 @@ PcKey altCharacterKey(std::uint8_t c) {
     switch (c) {
         case '-': return {0, 130};
         case '=': return {0, 131};
-        case 8: case 127: return {0, 14};
+        case 8:
+        case 127: return {0, 14};
         case 9: return {0, 165};
         case 13: return {0, 28};
         case ' ': return asciiKey(' ');

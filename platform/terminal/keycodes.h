@@ -8,8 +8,30 @@
 
 #include "platform/keyboard.h"
 
-enum class NamedKey { up, down, left, right, home, end, pageUp, pageDown, insert, del,
-                      f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12 };
+enum class NamedKey {
+    up,
+    down,
+    left,
+    right,
+    home,
+    end,
+    pageUp,
+    pageDown,
+    insert,
+    del,
+    f1,
+    f2,
+    f3,
+    f4,
+    f5,
+    f6,
+    f7,
+    f8,
+    f9,
+    f10,
+    f11,
+    f12
+};
 
 struct KeyModifiers {
     bool shift = false, ctrl = false, alt = false;

@@ -44,7 +44,10 @@ std::optional<NamedKey> letterKey(char final) {
         case 'D': return NamedKey::left;
         case 'H': return NamedKey::home;
         case 'F': return NamedKey::end;
-        case 'P': case 'Q': case 'R': case 'S': return static_cast<NamedKey>(static_cast<int>(NamedKey::f1) + final - 'P');
+        case 'P':
+        case 'Q':
+        case 'R':
+        case 'S': return static_cast<NamedKey>(static_cast<int>(NamedKey::f1) + final - 'P');
         default: return std::nullopt;  // keypad centre, focus reports and the like
     }
 }
@@ -81,7 +84,8 @@ void KeyParser::parse(Nanos quiet) {
             if (silent) discarding_ = Discarding::nothing;
             return;
         }
-        const std::size_t taken = discarding_ != Discarding::nothing ? discard(pending_, silent) : step(pending_, silent);
+        const std::size_t taken =
+            discarding_ != Discarding::nothing ? discard(pending_, silent) : step(pending_, silent);
         if (taken == 0) return;
         pending_.erase(0, taken);
     }
@@ -145,8 +149,10 @@ std::size_t KeyParser::step(std::string_view s, bool silent) {
 
 std::size_t KeyParser::utf8(std::string_view s, bool silent) {
     const auto lead = static_cast<std::uint8_t>(s[0]);
-    const std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                             : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                              : 0;
     if (length == 0) return 1;  // not a lead byte: dropped
     char32_t codePoint = lead & (0x7F >> length);
     for (std::size_t i = 1; i < length; ++i) {
@@ -176,7 +182,11 @@ std::size_t KeyParser::escape(std::string_view s, bool silent) {
     switch (s[1]) {
         case '[': return controlSequence(s, silent);
         case 'O': return singleShift(s, silent);
-        case 'P': case ']': case '_': case '^': case 'X': return controlString(s, silent);
+        case 'P':
+        case ']':
+        case '_':
+        case '^':
+        case 'X': return controlString(s, silent);
         case esc: {
             // Esc before a key's sequence: rxvt's and others' Alt with that key.
             if (s.size() == 2 && !silent) return 0;
@@ -208,7 +218,8 @@ std::size_t KeyParser::controlSequence(std::string_view s, bool silent) {
     if (s.size() > 2 && s[2] == '[') {
         // The Linux console's F1..F5: ESC [ [ A .. ESC [ [ E.
         if (s.size() < 4) return unfinished();
-        if (s[3] >= 'A' && s[3] <= 'E') emit(static_cast<NamedKey>(static_cast<int>(NamedKey::f1) + s[3] - 'A'), {});
+        if (s[3] >= 'A' && s[3] <= 'E')
+            emit(static_cast<NamedKey>(static_cast<int>(NamedKey::f1) + s[3] - 'A'), {});
         return 4;
     }
     std::size_t i = 2;
@@ -238,10 +249,14 @@ std::size_t KeyParser::controlSequence(std::string_view s, bool silent) {
     return i + 1;
 }
 
-void KeyParser::interpretControlSequence(char marker, std::string_view params, std::string_view intermediates,
+void KeyParser::interpretControlSequence(char marker,
+                                         std::string_view params,
+                                         std::string_view intermediates,
                                          char final) {
     const std::vector<int> args = numbers(params);
-    const auto arg = [&args](std::size_t i, int fallback) { return i < args.size() && args[i] != 0 ? args[i] : fallback; };
+    const auto arg = [&args](std::size_t i, int fallback) {
+        return i < args.size() && args[i] != 0 ? args[i] : fallback;
+    };
     if (marker == '?') {
         if (final == 'y' && intermediates == "$") {
             replies_.push_back({TerminalReply::Kind::modeReport, arg(0, 0), arg(1, 0), {}});
@@ -253,7 +268,10 @@ void KeyParser::interpretControlSequence(char marker, std::string_view params, s
     if (marker != 0 || !intermediates.empty()) return;  // mouse reports, other replies
     KeyModifiers modifiers;
     switch (final) {
-        case '~': case '^': case '$': case '@': {
+        case '~':
+        case '^':
+        case '$':
+        case '@': {
             const int number = arg(0, 0);
             if (final == '~' && number == 200) {
                 inPaste_ = true;
@@ -266,7 +284,10 @@ void KeyParser::interpretControlSequence(char marker, std::string_view params, s
             return;
         }
         case 'Z': emit(PcKey{0, 15}); return;  // Shift+Tab
-        case 'a': case 'b': case 'c': case 'd': {
+        case 'a':
+        case 'b':
+        case 'c':
+        case 'd': {
             // rxvt's Shift+arrows.
             constexpr NamedKey arrows[] = {NamedKey::up, NamedKey::down, NamedKey::right, NamedKey::left};
             emit(arrows[final - 'a'], {.shift = true});
@@ -308,7 +329,8 @@ std::size_t KeyParser::singleShift(std::string_view s, bool silent) {
         default:
             // The application keypad: ESC O p .. ESC O y are 0..9, then * + , - . /
             if (final >= 'p' && final <= 'y') emit(asciiKey(static_cast<std::uint8_t>('0' + final - 'p')));
-            if (final >= 'j' && final <= 'o') emit(asciiKey(static_cast<std::uint8_t>("*+,-./"[final - 'j'])));
+            if (final >= 'j' && final <= 'o')
+                emit(asciiKey(static_cast<std::uint8_t>("*+,-./"[final - 'j'])));
             break;
     }
     return i + 1;
@@ -322,7 +344,8 @@ std::size_t KeyParser::controlString(std::string_view s, bool silent) {
         return 2;
     }
     std::size_t end = 2;
-    while (end < s.size() && s[end] != '\x07' && !(s[end] == esc && end + 1 < s.size() && s[end + 1] == '\\')) {
+    while (end < s.size() && s[end] != '\x07' &&
+           !(s[end] == esc && end + 1 < s.size() && s[end + 1] == '\\')) {
         ++end;
     }
     if (end >= s.size()) {
@@ -335,7 +358,9 @@ std::size_t KeyParser::controlString(std::string_view s, bool silent) {
     if (end > longestString) return end + (s[end] == esc ? 2 : 1);  // too long for a reply
     const std::string_view payload = s.substr(2, end - 2);
     if (s[1] == 'P' && payload.size() >= 3 && payload.substr(1, 2) == "$r") {
-        replies_.push_back({TerminalReply::Kind::statusString, 0, 0,
+        replies_.push_back({TerminalReply::Kind::statusString,
+                            0,
+                            0,
                             payload[0] == '1' ? std::string(payload.substr(3)) : std::string()});
     }
     return end + (s[end] == esc ? 2 : 1);

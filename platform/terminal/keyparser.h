@@ -51,7 +51,9 @@ private:
     std::size_t singleShift(std::string_view s, bool silent);
     std::size_t controlString(std::string_view s, bool silent);
     std::size_t utf8(std::string_view s, bool silent);
-    void interpretControlSequence(char marker, std::string_view params, std::string_view intermediates,
+    void interpretControlSequence(char marker,
+                                  std::string_view params,
+                                  std::string_view intermediates,
                                   char final);
     void skipPaste(bool silent);
     std::size_t discard(std::string_view s, bool silent);

@@ -13,9 +13,11 @@
 #include "platform/frontend.h"
 
 TerminalOutput::TerminalOutput() {
-    if (!isatty(STDOUT_FILENO)) throw FrontendError("needs a terminal: stdout is not one; try --headless or --window");
+    if (!isatty(STDOUT_FILENO))
+        throw FrontendError("needs a terminal: stdout is not one; try --headless or --window");
     // Our own open file description: O_NONBLOCK on stdout's would reach the shell too.
-    if (const char* path = ttyname(STDOUT_FILENO)) fd_ = open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (const char* path = ttyname(STDOUT_FILENO))
+        fd_ = open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ >= 0) {
         ownFd_ = true;
     } else {
@@ -57,7 +59,8 @@ bool TerminalOutput::drain(Nanos timeout) {
     for (;;) {
         flush();
         if (queued_.empty() || failed_) return queued_.empty();
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         pollfd writable{fd_, POLLOUT, 0};
         poll(&writable, 1, static_cast<int>(left.count()));

@@ -18,7 +18,9 @@ int pipeRead = -1, pipeWrite = -1;
 std::atomic<int> unansweredEndings{0};
 std::atomic<bool> signalled{false};
 
-bool endsProgram(int signal) { return signal == SIGINT || signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT; }
+bool endsProgram(int signal) {
+    return signal == SIGINT || signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT;
+}
 
 void relay(int signal) {
     const int savedErrno = errno;
@@ -45,13 +47,13 @@ SignalRelay::SignalRelay() {
     for (std::size_t i = 0; i < relayed.size(); ++i) {
         sigaction(relayed[i], nullptr, &previous_[i]);
         if (previous_[i].sa_handler == SIG_IGN) continue;  // e.g. SIGHUP under nohup
-        struct sigaction action{};
+        struct sigaction action {};
         action.sa_handler = relay;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
         installed_[i] = sigaction(relayed[i], &action, nullptr) == 0;
     }
-    struct sigaction ignore{};
+    struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGPIPE, &ignore, &previousPipe_);
@@ -78,7 +80,8 @@ std::vector<int> SignalRelay::take() {
     ssize_t n;
     while ((n = read(pipeRead, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
         for (ssize_t i = 0; i < n; ++i) {
-            if (std::find(signals.begin(), signals.end(), buffer[i]) == signals.end()) signals.push_back(buffer[i]);
+            if (std::find(signals.begin(), signals.end(), buffer[i]) == signals.end())
+                signals.push_back(buffer[i]);
         }
     }
     // Any ending signal among them is answered now.
@@ -87,7 +90,8 @@ std::vector<int> SignalRelay::take() {
 }
 
 void SignalRelay::stopProcess() {
-    struct sigaction stop{}, ours{};
+    struct sigaction stop {
+    }, ours{};
     stop.sa_handler = SIG_DFL;
     sigemptyset(&stop.sa_mask);
     sigaction(SIGTSTP, &stop, &ours);

@@ -25,8 +25,9 @@ public:
     void stopProcess();
 
 private:
-    static constexpr std::array<int, 7> relayed = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
+    static constexpr std::array<int, 7> relayed = {
+        SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
     std::array<struct sigaction, relayed.size()> previous_{};
     std::array<bool, relayed.size()> installed_{};
-    struct sigaction previousPipe_{};
+    struct sigaction previousPipe_ {};
 };

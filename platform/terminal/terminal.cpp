@@ -33,7 +33,8 @@ constexpr std::string_view giveBackSequence = "\x1b[?2004l\x1b[0m\x1b[?7h\x1b[?2
 constexpr std::string_view endSynchronized = "\x1b[?2026l";
 
 Nanos steadyNow() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -168,16 +169,18 @@ ColourDepth TerminalFrontend::probe(const TerminalOptions& options) {
 // The page centred, the rest black; or, when the terminal is smaller than the page, a
 // one-line notice and the movie clock held until it fits again.
 void TerminalFrontend::fitToWindow() {
-    const TerminalOutput::Size size = output_.size().value_or(TerminalOutput::Size{VideoAdapter::rows, VideoAdapter::columns});
+    const TerminalOutput::Size size =
+        output_.size().value_or(TerminalOutput::Size{VideoAdapter::rows, VideoAdapter::columns});
     tooSmall_ = size.rows < VideoAdapter::rows || size.columns < VideoAdapter::columns;
     if (tooSmall_) {
-        std::string notice = "needs 80x25, this terminal is " + std::to_string(size.columns) + "x" +
-                             std::to_string(size.rows);
+        std::string notice =
+            "needs 80x25, this terminal is " + std::to_string(size.columns) + "x" + std::to_string(size.rows);
         notice.resize(std::min<std::size_t>(notice.size(), static_cast<std::size_t>(size.columns)));
         output_.send("\x1b[0m\x1b[2J\x1b[H" + notice);
         encoder_.forget();
     } else {
-        encoder_.setLayout({(size.rows - VideoAdapter::rows) / 2, (size.columns - VideoAdapter::columns) / 2,
+        encoder_.setLayout({(size.rows - VideoAdapter::rows) / 2,
+                            (size.columns - VideoAdapter::columns) / 2,
                             synchronized_});
         encoder_.clearBeforeNextFrame(size.rows, size.columns, terminfo_.backgroundErase || !terminfo_.found);
     }
@@ -282,10 +285,13 @@ void TerminalFrontend::waitUntil(Nanos deadline, KeyboardBuffer& keys) {
             const Nanos untilDecision = std::max<Nanos>(*decision - steadyNow(), 0);
             wait = wait ? std::min(*wait, untilDecision) : untilDecision;
         }
-        pollfd fds[3] = {{input_.fd(), POLLIN, 0}, {signals_.fd(), POLLIN, 0},
+        pollfd fds[3] = {{input_.fd(), POLLIN, 0},
+                         {signals_.fd(), POLLIN, 0},
                          {output_.fd(), static_cast<short>(output_.busy() ? POLLOUT : 0), 0}};
         timespec timeout{};
-        if (wait) timeout = {static_cast<time_t>(*wait / nanosPerSecond), static_cast<long>(*wait % nanosPerSecond)};
+        if (wait)
+            timeout = {static_cast<time_t>(*wait / nanosPerSecond),
+                       static_cast<long>(*wait % nanosPerSecond)};
         if (ppoll(fds, 3, wait ? &timeout : nullptr, nullptr) <= 0) continue;
         if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) readInput();
         // Reported whatever was asked: the screen's terminal is gone even if the keyboard's is not.

@@ -14,13 +14,13 @@ struct KeyCapability {
 };
 
 constexpr std::array<KeyCapability, 22> keyCapabilities = {{
-    {"kcuu1", NamedKey::up},     {"kcud1", NamedKey::down},   {"kcub1", NamedKey::left},
-    {"kcuf1", NamedKey::right},  {"khome", NamedKey::home},   {"kend", NamedKey::end},
-    {"kpp", NamedKey::pageUp},   {"knp", NamedKey::pageDown}, {"kich1", NamedKey::insert},
-    {"kdch1", NamedKey::del},    {"kf1", NamedKey::f1},       {"kf2", NamedKey::f2},
-    {"kf3", NamedKey::f3},       {"kf4", NamedKey::f4},       {"kf5", NamedKey::f5},
-    {"kf6", NamedKey::f6},       {"kf7", NamedKey::f7},       {"kf8", NamedKey::f8},
-    {"kf9", NamedKey::f9},       {"kf10", NamedKey::f10},     {"kf11", NamedKey::f11},
+    {"kcuu1", NamedKey::up},    {"kcud1", NamedKey::down},   {"kcub1", NamedKey::left},
+    {"kcuf1", NamedKey::right}, {"khome", NamedKey::home},   {"kend", NamedKey::end},
+    {"kpp", NamedKey::pageUp},  {"knp", NamedKey::pageDown}, {"kich1", NamedKey::insert},
+    {"kdch1", NamedKey::del},   {"kf1", NamedKey::f1},       {"kf2", NamedKey::f2},
+    {"kf3", NamedKey::f3},      {"kf4", NamedKey::f4},       {"kf5", NamedKey::f5},
+    {"kf6", NamedKey::f6},      {"kf7", NamedKey::f7},       {"kf8", NamedKey::f8},
+    {"kf9", NamedKey::f9},      {"kf10", NamedKey::f10},     {"kf11", NamedKey::f11},
     {"kf12", NamedKey::f12},
 }};
 

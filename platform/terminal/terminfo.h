@@ -10,9 +10,9 @@
 
 struct TermInfo {
     bool found = false;
-    int colours = 0;              // "colors"; 0 when unknown
-    bool directColour = false;    // the RGB or Tc extension
-    bool backgroundErase = false; // "bce"
+    int colours = 0;               // "colors"; 0 when unknown
+    bool directColour = false;     // the RGB or Tc extension
+    bool backgroundErase = false;  // "bce"
     std::vector<std::pair<std::string, NamedKey>> keys;
 };
 

@@ -15,9 +15,15 @@ struct ExtendedKey {
 };
 
 constexpr std::array<ExtendedKey, 10> editingKeys = {{
-    {SDL_SCANCODE_UP, 72, 0},       {SDL_SCANCODE_DOWN, 80, 0},      {SDL_SCANCODE_LEFT, 75, 115},
-    {SDL_SCANCODE_RIGHT, 77, 116},  {SDL_SCANCODE_HOME, 71, 119},    {SDL_SCANCODE_END, 79, 117},
-    {SDL_SCANCODE_PAGEUP, 73, 132}, {SDL_SCANCODE_PAGEDOWN, 81, 118}, {SDL_SCANCODE_INSERT, 82, 0},
+    {SDL_SCANCODE_UP, 72, 0},
+    {SDL_SCANCODE_DOWN, 80, 0},
+    {SDL_SCANCODE_LEFT, 75, 115},
+    {SDL_SCANCODE_RIGHT, 77, 116},
+    {SDL_SCANCODE_HOME, 71, 119},
+    {SDL_SCANCODE_END, 79, 117},
+    {SDL_SCANCODE_PAGEUP, 73, 132},
+    {SDL_SCANCODE_PAGEDOWN, 81, 118},
+    {SDL_SCANCODE_INSERT, 82, 0},
     {SDL_SCANCODE_DELETE, 83, 0},
 }};
 
@@ -54,7 +60,8 @@ constexpr std::array<KeypadKey, 15> keypadKeys = {{
 // 133, 134, then two codes further on for each of Shift, Ctrl and Alt.
 std::optional<PcKey> functionKey(int index, std::uint16_t mod) {
     const int modifier = (mod & KMOD_ALT) ? 3 : (mod & KMOD_CTRL) ? 2 : (mod & KMOD_SHIFT) ? 1 : 0;
-    if (index < 10) return PcKey{0, static_cast<std::uint8_t>(59 + index + std::array{0, 25, 35, 45}[modifier])};
+    if (index < 10)
+        return PcKey{0, static_cast<std::uint8_t>(59 + index + std::array{0, 25, 35, 45}[modifier])};
     return PcKey{0, static_cast<std::uint8_t>(133 + (index - 10) + 2 * modifier)};
 }
 
@@ -72,7 +79,11 @@ std::optional<PcKey> keypadKey(const KeypadKey& key, std::uint16_t mod) {
 // The code point at `at`, moving `at` past it; a malformed sequence reads as U+FFFD.
 char32_t nextCodePoint(std::string_view utf8, std::size_t& at) {
     const auto lead = static_cast<unsigned char>(utf8[at++]);
-    const int length = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+    const int length = lead < 0x80           ? 0
+                       : (lead >> 5) == 0x6  ? 1
+                       : (lead >> 4) == 0xE  ? 2
+                       : (lead >> 3) == 0x1E ? 3
+                                             : -1;
     if (length < 0) return 0xFFFD;
     char32_t codePoint = length == 0 ? lead : lead & (0x3F >> length);
     for (int i = 0; i < length; ++i) {
@@ -93,7 +104,8 @@ std::optional<PcKey> combinedKey(SDL_Keycode sym, std::uint16_t mod) {
         return key;
     }
     if ((mod & KMOD_CTRL) != 0 && letter) {
-        return PcKey{static_cast<std::uint8_t>(sym - SDLK_a + 1), asciiKey(static_cast<std::uint8_t>(sym)).scan};
+        return PcKey{static_cast<std::uint8_t>(sym - SDLK_a + 1),
+                     asciiKey(static_cast<std::uint8_t>(sym)).scan};
     }
     return std::nullopt;
 }

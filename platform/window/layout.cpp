@@ -5,7 +5,9 @@
 
 #include "platform/raster.h"
 
-int fittingScale(int width, int height) { return std::max(1, std::min(width / rasterWidth, height / rasterHeight)); }
+int fittingScale(int width, int height) {
+    return std::max(1, std::min(width / rasterWidth, height / rasterHeight));
+}
 
 PictureRect letterbox(int width, int height) {
     int w, h;

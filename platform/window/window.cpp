@@ -26,7 +26,8 @@ struct SdlVideo {
         // The machine's own handlers decide what a signal does; SDL's would turn them all
         // into a quit event.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (std::getenv("SDL_VIDEODRIVER") == nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, screenDrivers().c_str());
+        if (std::getenv("SDL_VIDEODRIVER") == nullptr)
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, screenDrivers().c_str());
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail();
     }
 
@@ -47,7 +48,9 @@ struct SdlVideo {
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;
 
-    [[noreturn]] static void fail() { throw FrontendError(std::string("cannot open a window: ") + SDL_GetError()); }
+    [[noreturn]] static void fail() {
+        throw FrontendError(std::string("cannot open a window: ") + SDL_GetError());
+    }
 };
 
 template <typename T, void (*destroy)(T*)>
@@ -101,12 +104,15 @@ private:
 SdlWindow::SdlWindow(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     const int scale = chosenScale(options.scale);
-    window_ = checked(WindowHandle(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                                    SDL_WINDOWPOS_CENTERED, rasterWidth * scale,
-                                                    rasterHeight * scale, SDL_WINDOW_RESIZABLE)));
+    window_ = checked(WindowHandle(SDL_CreateWindow(options.title.c_str(),
+                                                    SDL_WINDOWPOS_CENTERED,
+                                                    SDL_WINDOWPOS_CENTERED,
+                                                    rasterWidth * scale,
+                                                    rasterHeight * scale,
+                                                    SDL_WINDOW_RESIZABLE)));
     renderer_ = checked(RendererHandle(SDL_CreateRenderer(window_.get(), -1, 0)));
-    texture_ = checked(TextureHandle(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB24,
-                                                       SDL_TEXTUREACCESS_STREAMING, rasterWidth, rasterHeight)));
+    texture_ = checked(TextureHandle(SDL_CreateTexture(
+        renderer_.get(), SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, rasterWidth, rasterHeight)));
     SDL_StartTextInput();
     draw();
 }
@@ -175,7 +181,8 @@ void SdlWindow::handle(const SDL_Event& event, KeyboardBuffer& keys) {
         case SDL_QUIT: throw SignalExit{SIGINT};
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw SignalExit{SIGINT};
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 draw();
             }
             break;
@@ -212,4 +219,6 @@ void SdlWindow::toggleFullScreen() {
 
 }  // namespace
 
-std::unique_ptr<Frontend> openWindow(const WindowOptions& options) { return std::make_unique<SdlWindow>(options); }
+std::unique_ptr<Frontend> openWindow(const WindowOptions& options) {
+    return std::make_unique<SdlWindow>(options);
+}

@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-std::string textString(const Text& text) {
-    return {reinterpret_cast<const char*>(text.chars), text.length};
-}
+std::string textString(const Text& text) { return {reinterpret_cast<const char*>(text.chars), text.length}; }
 
 void expectStatedLengths(const std::vector<TextEntry>& entries) {
     for (const TextEntry& entry : entries) {

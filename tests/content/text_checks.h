@@ -31,5 +31,7 @@ std::string textString(const Text& text);
 void expectStatedLengths(const std::vector<TextEntry>& entries);
 void expectRoomToShow(const std::vector<TextEntry>& entries, int tickerBarWidth);
 
-#define ONE_TEXT(shown, name, length) TextEntry{#name, {&name, 1}, {length}, Shown::shown}
-#define TEXT_ROWS(shown, name, ...) TextEntry{#name, name, {__VA_ARGS__}, Shown::shown}
+#define ONE_TEXT(shown, name, length) \
+    TextEntry { #name, {&name, 1 }, {length }, Shown::shown }
+#define TEXT_ROWS(shown, name, ...) \
+    TextEntry { #name, name, {__VA_ARGS__ }, Shown::shown }

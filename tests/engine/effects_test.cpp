@@ -12,7 +12,6 @@
 
 namespace {
 
-
 // Character from the column, attribute from the row: no two cells alike.
 Cell original(int row, int column) {
     return {static_cast<std::uint8_t>(32 + column), static_cast<std::uint8_t>(row)};
@@ -107,7 +106,8 @@ TEST(ChaseScrollStep, RotatesTheUpperBandSwaysTheLowerBandAndLeavesRow25) {
         chasePhase = c.phase;
         steps(m, c.steps);
         EXPECT_EQ(chasePhase, c.phaseAfter);
-        for (int row = 1; row <= 12; ++row) ASSERT_EQ(sourceColumns(m, row), rotatedBy(c.steps)) << "row " << row;
+        for (int row = 1; row <= 12; ++row)
+            ASSERT_EQ(sourceColumns(m, row), rotatedBy(c.steps)) << "row " << row;
         for (int row = 13; row <= 24; ++row) ASSERT_EQ(sourceColumns(m, row), c.lowerBand) << "row " << row;
         ASSERT_EQ(sourceColumns(m, 25), shiftedBy(0));
     }

@@ -12,7 +12,6 @@
 
 namespace {
 
-
 constexpr std::uint8_t bannerChar = 0xB1;
 constexpr std::uint8_t bannerAttribute = 0x1F;
 constexpr std::uint8_t bright = 95, dim = 88, mid = 87, hidden = 85;
@@ -28,17 +27,18 @@ std::vector<std::uint8_t> logoBytes(int k) {
     return bytes;
 }
 
-const std::vector<std::vector<std::uint8_t>> logoData = {logoBytes(1), logoBytes(2), logoBytes(3),
-                                                         logoBytes(4), logoBytes(5), logoBytes(6)};
+const std::vector<std::vector<std::uint8_t>> logoData = {
+    logoBytes(1), logoBytes(2), logoBytes(3), logoBytes(4), logoBytes(5), logoBytes(6)};
 const std::vector<CrunchedScreen> sixLogos = [] {
     std::vector<CrunchedScreen> logos;
-    for (const auto& bytes : logoData) logos.push_back({bytes.data(), static_cast<std::uint16_t>(bytes.size())});
+    for (const auto& bytes : logoData)
+        logos.push_back({bytes.data(), static_cast<std::uint16_t>(bytes.size())});
     return logos;
 }();
 
 // Rows 22 to 25 of light blue-on-blue shade, the last cell included.
-constexpr std::uint8_t bannerBytes[] = {15, 17, 26, 79, bannerChar, 24, 26, 79, bannerChar,
-                                        24, 26, 79, bannerChar,      24, 26, 79, bannerChar};
+constexpr std::uint8_t bannerBytes[] = {
+    15, 17, 26, 79, bannerChar, 24, 26, 79, bannerChar, 24, 26, 79, bannerChar, 24, 26, 79, bannerChar};
 
 const Text tickerTexts[] = {"ALPHA", "BRAVO BRAVO", "CHARLIE CHARLIE CHARLIE"};
 
@@ -64,7 +64,8 @@ int shownLogo(const ScreenSamples::Sample& sample) {
         for (int column = 1; column <= 80; ++column) {
             const bool drawn = (row == 1 || row == secondRowOf(k)) && column <= 2;
             if (!drawn) {
-                EXPECT_EQ(sample.cell(row, column), Cell(' ', 7)) << "logo " << k << " at " << row << "," << column;
+                EXPECT_EQ(sample.cell(row, column), Cell(' ', 7))
+                    << "logo " << k << " at " << row << "," << column;
             }
         }
     }
@@ -87,15 +88,17 @@ TEST(LogoGallery, PagesWithTheArrowKeysAndWraps) {
     const std::vector<PagingCase> cases = {
         {"forward with Up and Right past the last logo",
          "Right@2.1 Right@3.1 Up@4.1 Right@5.1 x@6.1",
-         {1100, 2500, 3500, 4500, 5500}, {0, 1, 2, 3, 4}},
+         {1100, 2500, 3500, 4500, 5500},
+         {0, 1, 2, 3, 4}},
         {"back with Left and Down past the first logo",
          "Left@2.1 Down@3.1 Left@4.1 Down@5.1 x@6.1",
-         {1100, 2500, 3500, 4500, 5500}, {0, -1, -2, -3, -4}},
+         {1100, 2500, 3500, 4500, 5500},
+         {0, -1, -2, -3, -4}},
         {"other extended keys change nothing",
          "F1@2.1 Home@3.1 End@4.1 PgUp@5.1 Delete@6.1 Insert@7.1 x@8.1",
-         {1100, 2500, 3500, 4500, 5500, 6500, 7500}, {0, 0, 0, 0, 0, 0, 0}},
-        {"one key a tick", "Right@2.1 Right@2.1 Right@2.1 x@4.1",
-         {2300, 2550, 2800, 3050}, {1, 2, 3, 3}},
+         {1100, 2500, 3500, 4500, 5500, 6500, 7500},
+         {0, 0, 0, 0, 0, 0, 0}},
+        {"one key a tick", "Right@2.1 Right@2.1 Right@2.1 x@4.1", {2300, 2550, 2800, 3050}, {1, 2, 3, 3}},
     };
     for (const PagingCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,7 +143,8 @@ struct EndCase {
 };
 
 TEST(LogoGallery, AnyOrdinaryKeyEndsItOnTheNextTick) {
-    for (const EndCase& c : std::vector<EndCase>{{"Esc@2.1", 27}, {"Enter@2.1", 13}, {"Space@2.1", 32}, {"a@2.1", 'a'}}) {
+    for (const EndCase& c :
+         std::vector<EndCase>{{"Esc@2.1", 27}, {"Enter@2.1", 13}, {"Space@2.1", 32}, {"a@2.1", 'a'}}) {
         SCOPED_TRACE(c.keys);
         TestMachine m(c.keys);
         movieSettings.effectsEnabled = false;
@@ -149,7 +153,8 @@ TEST(LogoGallery, AnyOrdinaryKeyEndsItOnTheNextTick) {
         EXPECT_EQ(m.run([&] {
             runLogoGallery(config);
             attributeAfter = textAttribute;
-        }), -1);
+        }),
+                  -1);
         const auto reads = m.events("key_read");
         ASSERT_EQ(reads.size(), 1U);
         EXPECT_DOUBLE_EQ(reads[0].t, 2250);
@@ -237,7 +242,9 @@ struct PaletteCase {
 TEST(LogoGallery, FadesInAndOutWithEffects) {
     const std::vector<PaletteCase> cases = {
         {"a key after five ticks", "a@3", "R W1 wait1000 W51 wait1250 K97 R W64"},
-        {"a key during the fade-in is served on the first tick", "a@1.3", "R W1 wait1000 W51 wait250 K97 R W64"},
+        {"a key during the fade-in is served on the first tick",
+         "a@1.3",
+         "R W1 wait1000 W51 wait250 K97 R W64"},
     };
     for (const PaletteCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -47,7 +47,9 @@ struct ScreenSamples : MachineObserver {
         if (samples.size() >= times_.size()) return std::nullopt;
         return static_cast<Nanos>(times_[samples.size()] * nanosPerMilli);
     }
-    void onAlarm(const VideoAdapter& video, Nanos /*time*/) override { samples.push_back({video.cells, video.dac}); }
+    void onAlarm(const VideoAdapter& video, Nanos /*time*/) override {
+        samples.push_back({video.cells, video.dac});
+    }
 
 private:
     std::vector<double> times_;

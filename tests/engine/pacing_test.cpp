@@ -23,8 +23,8 @@ struct WaitCase {
     const char* keys;
     bool keyWaitingAtStart;
     std::vector<std::uint16_t> waits;
-    std::vector<double> endsMs;      // when each wait returns
-    std::vector<int> lastKeys;       // lastKey after each
+    std::vector<double> endsMs;  // when each wait returns
+    std::vector<int> lastKeys;   // lastKey after each
 };
 
 TEST(WaitTenths, EndsOnTheTenthAfterAKeyAndSwallowsOneKey) {
@@ -53,7 +53,8 @@ TEST(WaitTenths, EndsOnTheTenthAfterAKeyAndSwallowsOneKey) {
                 ends.push_back(m.nowMs());
                 keys.push_back(lastKey);
             }
-        }), -1);
+        }),
+                  -1);
         EXPECT_EQ(ends, c.endsMs);
         EXPECT_EQ(keys, c.lastKeys);
         EXPECT_TRUE(m.machine().keyboard.empty());
@@ -98,7 +99,9 @@ TEST(AbortMovie, EndsWithExitCodeZeroAndTheScreenOfItsEnding) {
         for (int row = 1; row <= 25; ++row) {
             for (int column = 1; column <= 80; ++column) {
                 const bool inWindow = row >= 5 && row <= 10 && column >= 10 && column <= 30;
-                const Cell expected = c.normalScreen ? Cell(' ', 0x07) : inWindow ? Cell(' ', 0x4F) : Cell('A', 'A');
+                const Cell expected = c.normalScreen ? Cell(' ', 0x07)
+                                      : inWindow     ? Cell(' ', 0x4F)
+                                                     : Cell('A', 'A');
                 ASSERT_EQ(m.cell(row, column), expected) << row << "," << column;
             }
         }
@@ -137,14 +140,30 @@ TEST(Transitions, RunTheirStepsInOrderAndSkipOnlyThePaletteWithoutEffects) {
         {"holdThenFade", [] { holdThenFade(20); }, "wait2000 R W62", "wait2000", false, false, 0x1E},
         {"fadeAndClear", [] { fadeAndClear(); }, "R W62", "", true, false, 0x07},
         {"holdFadeClear", [] { holdFadeClear(20); }, "wait2000 R W62", "wait2000", true, false, 0x1E},
-        {"pictureInterlude", [] { pictureInterlude(fixturePicture); }, "W51 wait10000 R W62 wait1000",
-         "wait11000", true, false, 0x1E},
+        {"pictureInterlude",
+         [] { pictureInterlude(fixturePicture); },
+         "W51 wait10000 R W62 wait1000",
+         "wait11000",
+         true,
+         false,
+         0x1E},
         {"fadeInToCaption", [] { fadeInToCaption(10, 0x4E); }, "W11", "", false, false, 0x4E},
         {"drawToCaption", [] { drawToCaption(fixturePicture, 0x4E); }, "", "", false, true, 0x4E},
         {"holdToCaption", [] { holdToCaption(0x4E); }, "wait10000", "wait10000", false, false, 0x4E},
-        {"revealFromBlack", [] { revealFromBlack(fixturePicture); }, "wait1000 W51", "wait1000", true, true, 0x1E},
-        {"revealThroughWhite", [] { revealThroughWhite(fixturePicture); }, "R W1 wait1000 W51", "wait1000", true,
-         true, 0x1E},
+        {"revealFromBlack",
+         [] { revealFromBlack(fixturePicture); },
+         "wait1000 W51",
+         "wait1000",
+         true,
+         true,
+         0x1E},
+        {"revealThroughWhite",
+         [] { revealThroughWhite(fixturePicture); },
+         "R W1 wait1000 W51",
+         "wait1000",
+         true,
+         true,
+         0x1E},
     };
     for (const TransitionCase& c : cases) {
         for (const bool effects : {true, false}) {
@@ -160,8 +179,7 @@ TEST(Transitions, RunTheirStepsInOrderAndSkipOnlyThePaletteWithoutEffects) {
             });
             EXPECT_EQ(traceSignature(m.allEvents()), effects ? c.withEffects : c.withoutEffects);
             EXPECT_EQ(attributeAfter, c.attributeAfter);
-            const auto far = c.clears ? Cell(' ', c.attributeAfter)
-                                      : Cell('J', 'J');
+            const auto far = c.clears ? Cell(' ', c.attributeAfter) : Cell('J', 'J');
             EXPECT_EQ(m.cell(20, 40), far);
             if (c.draws) {
                 EXPECT_EQ(m.cell(1, 2), Cell('i', 0x0F));

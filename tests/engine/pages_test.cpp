@@ -26,7 +26,8 @@ std::vector<Text> letterLines(const std::vector<int>& lengths) {
 std::string expectedRow(int length, char letter) {
     std::string row(80, ' ');
     const int start = std::max(1, 40 - length / 2);
-    row.replace(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(length), std::string(length, letter));
+    row.replace(
+        static_cast<std::size_t>(start - 1), static_cast<std::size_t>(length), std::string(length, letter));
     return row;
 }
 
@@ -68,9 +69,11 @@ TEST(ShowTextPage, CentresTheBlockOnRowThirteen) {
         ASSERT_EQ(at.samples.size(), 1U);
         std::vector<std::string> expected(26, std::string(80, ' '));
         for (std::size_t k = 0; k < c.lengths.size(); ++k) {
-            expected[static_cast<std::size_t>(c.rows[k])] = expectedRow(c.lengths[k], static_cast<char>('A' + k));
+            expected[static_cast<std::size_t>(c.rows[k])] =
+                expectedRow(c.lengths[k], static_cast<char>('A' + k));
         }
-        for (int row = 1; row <= 25; ++row) EXPECT_EQ(sampledRow(at.samples[0], row), expected[row]) << "row " << row;
+        for (int row = 1; row <= 25; ++row)
+            EXPECT_EQ(sampledRow(at.samples[0], row), expected[row]) << "row " << row;
     }
 }
 
@@ -88,9 +91,15 @@ TEST(ShowTextPage, HoldsByItsCharactersAndFadesAroundThem) {
     const std::vector<HoldCase> cases = {
         {"25 + 23 characters", {25, 23}, "", "R W1 wait1000 W51 wait7200 R W64", "wait8200"},
         {"one line of 49", {49}, "", "R W1 wait1000 W51 wait7300 R W64", "wait8300"},
-        {"a blank line and 30, 16, 27, 32", {0, 30, 16, 27, 32}, "", "R W1 wait1000 W51 wait15700 R W64",
+        {"a blank line and 30, 16, 27, 32",
+         {0, 30, 16, 27, 32},
+         "",
+         "R W1 wait1000 W51 wait15700 R W64",
          "wait16700"},
-        {"fifteen lines of 79", std::vector<int>(15, 79), "", "R W1 wait1000 W51 wait177700 R W64",
+        {"fifteen lines of 79",
+         std::vector<int>(15, 79),
+         "",
+         "R W1 wait1000 W51 wait177700 R W64",
          "wait178700"},
         {"a key ends the hold", {25, 23}, "a@3.05", nullptr, "wait3100 K97"},
         {"no lines hold until a key", {}, "a@20.05", nullptr, "wait20100 K97"},

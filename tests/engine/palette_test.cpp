@@ -19,7 +19,7 @@ struct FadeCase {
     const char* name;
     std::function<void()> prepare;  // fills the banks the fade starts from
     std::function<void()> fade;
-    int entryByte;                  // the byte of the table to follow
+    int entryByte;                              // the byte of the table to follow
     std::vector<std::pair<int, int>> expected;  // (write index, value)
     int writes;
 };
@@ -28,16 +28,37 @@ struct FadeCase {
 // floating point comes out one lower.
 TEST(PaletteFades, ComeOutExactlyAtEveryStep) {
     const std::vector<FadeCase> cases = {
-        {"from black, n 10, saved 15", [] { setSaved(15); }, [] { fadeInFromBlack(10); }, 0,
-         {{0, 0}, {1, 2}, {2, 3}, {3, 5}, {4, 6}, {5, 8}, {6, 9}, {7, 11}, {8, 12}, {9, 14}, {10, 15}}, 11},
-        {"from black, n 50, saved 25", [] { setSaved(25); }, [] { fadeInFromBlack(50); }, 100,
-         {{0, 0}, {11, 6}, {13, 7}, {50, 25}}, 51},
+        {"from black, n 10, saved 15",
+         [] { setSaved(15); },
+         [] { fadeInFromBlack(10); },
+         0,
+         {{0, 0}, {1, 2}, {2, 3}, {3, 5}, {4, 6}, {5, 8}, {6, 9}, {7, 11}, {8, 12}, {9, 14}, {10, 15}},
+         11},
+        {"from black, n 50, saved 25",
+         [] { setSaved(25); },
+         [] { fadeInFromBlack(50); },
+         100,
+         {{0, 0}, {11, 6}, {13, 7}, {50, 25}},
+         51},
         {"from black, n 1", [] { setSaved(40); }, [] { fadeInFromBlack(1); }, 3, {{0, 0}, {1, 40}}, 2},
-        {"from white, n 50, saved 38", [] { setSaved(38); }, [] { fadeInFromWhite(50); }, 767,
-         {{0, 63}, {11, 57}, {13, 56}, {50, 38}}, 51},
-        {"from white, n 5, saved 0", [] { setSaved(0); }, [] { fadeInFromWhite(5); }, 0,
-         {{0, 63}, {1, 50}, {2, 38}, {3, 25}, {4, 13}, {5, 0}}, 6},
-        {"out 99 from 63", [] { setLive(63); }, [] { fadeOut(99); }, 0, {{0, 62}, {30, 32}, {60, 2}, {61, 1}}, 62},
+        {"from white, n 50, saved 38",
+         [] { setSaved(38); },
+         [] { fadeInFromWhite(50); },
+         767,
+         {{0, 63}, {11, 57}, {13, 56}, {50, 38}},
+         51},
+        {"from white, n 5, saved 0",
+         [] { setSaved(0); },
+         [] { fadeInFromWhite(5); },
+         0,
+         {{0, 63}, {1, 50}, {2, 38}, {3, 25}, {4, 13}, {5, 0}},
+         6},
+        {"out 99 from 63",
+         [] { setLive(63); },
+         [] { fadeOut(99); },
+         0,
+         {{0, 62}, {30, 32}, {60, 2}, {61, 1}},
+         62},
         {"out 99 from 10", [] { setLive(10); }, [] { fadeOut(99); }, 0, {{8, 1}, {9, 0}, {61, 0}}, 62},
         {"out 99 on black", [] { setLive(0); }, [] { fadeOut(99); }, 0, {{0, 0}, {61, 0}}, 62},
         {"out 50", [] { setLive(63); }, [] { fadeOut(50); }, 0, {{0, 31}, {1, 15}, {4, 1}}, 5},
@@ -65,7 +86,8 @@ TEST(PaletteFades, FromBlackAtHalfStepsWithManyComponents) {
     m.run([] { fadeInFromBlack(10); });
     ASSERT_EQ(writes.tables.size(), 11U);
     const std::vector<int> atStepNine = {14, 23, 32, 41, 50};
-    for (int k = 0; k < 5; ++k) EXPECT_EQ(static_cast<int>(writes.tables[9][k]), atStepNine[k]) << "byte " << k;
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(static_cast<int>(writes.tables[9][k]), atStepNine[k]) << "byte " << k;
     EXPECT_EQ(static_cast<int>(writes.tables[7][3]), 32);  // 31.5 rounded up
 }
 
@@ -86,7 +108,13 @@ TEST(PaletteTransfers, EachOperationMakesItsTransfersOnConsecutiveRetraces) {
         {"savePalette", [] { savePalette(); }, 1, 0},
         {"fadeInFromBlack(50)", [] { fadeInFromBlack(50); }, 0, 51},
         {"fadeInFromWhite(5)", [] { fadeInFromWhite(5); }, 0, 6},
-        {"savePalette, fadeOut(99)", [] { savePalette(); fadeOut(99); }, 1, 62},
+        {"savePalette, fadeOut(99)",
+         [] {
+             savePalette();
+             fadeOut(99);
+         },
+         1,
+         62},
         {"fadeInFromBlack(0)", [] { fadeInFromBlack(0); }, 0, 0},
         {"fadeInFromBlack(-1)", [] { fadeInFromBlack(-1); }, 0, 0},
         {"fadeInFromWhite(-3)", [] { fadeInFromWhite(-3); }, 0, 0},
@@ -111,7 +139,8 @@ TEST(PaletteTransfers, EachOperationMakesItsTransfersOnConsecutiveRetraces) {
         EXPECT_EQ(consecutiveBeatRuns(transfers), std::vector<int>{static_cast<int>(transfers.size())});
         EXPECT_EQ(transfers.front().v1, 1) << "the first transfer waits for the next retrace";
         for (const TestMachine::Event& e : transfers) {
-            const double beatStartMs = static_cast<double>(beatTime(static_cast<std::uint64_t>(e.v1))) / nanosPerMilli;
+            const double beatStartMs =
+                static_cast<double>(beatTime(static_cast<std::uint64_t>(e.v1))) / nanosPerMilli;
             EXPECT_GE(e.t, beatStartMs);
             EXPECT_LT(e.t, beatStartMs + static_cast<double>(retraceLength()) / nanosPerMilli);
         }

@@ -46,7 +46,8 @@ TEST(FontSource, LaysGlyphsOverTheTableLeftmostCellInBit7) {
 
 TEST(FontSource, LaterFilesLieOverEarlierOnes) {
     FontTable table = filled(0);
-    layFontSource(table, "shared.font", "glyph 16\n" + rows(16, "#.......") + "glyph 17\n" + rows(16, "#......."));
+    layFontSource(
+        table, "shared.font", "glyph 16\n" + rows(16, "#.......") + "glyph 17\n" + rows(16, "#......."));
     layFontSource(table, "movie.font", "glyph 17\n" + rows(16, ".......#"));
     EXPECT_EQ(table[16 * 16], 0x80);
     EXPECT_EQ(table[17 * 16], 0x01);
@@ -62,12 +63,14 @@ TEST(FontSource, ErrorsNameTheFileAndLine) {
         {"glyph 65\n" + rows(3) + "#########\n" + rows(12), "x.font:5: row has 9 cells, a glyph row has 8"},
         {"glyph 65\n" + rows(15) + "\n" + glyph, "x.font:1: glyph has 15 rows, a glyph has 16"},
         {"glyph 65\n" + rows(17), "x.font:1: glyph has 17 rows, a glyph has 16"},
-        {"glyph 65\n" + rows(16) + "\nglyph 65\n" + rows(16), "x.font:19: glyph 65 is already drawn at line 1"},
+        {"glyph 65\n" + rows(16) + "\nglyph 65\n" + rows(16),
+         "x.font:19: glyph 65 is already drawn at line 1"},
         {"glyph 256\n" + rows(16), "x.font:1: glyph code must be a decimal number from 0 to 255"},
         {"glyph -1\n" + rows(16), "x.font:1: glyph code must be a decimal number from 0 to 255"},
         {"glyph A\n" + rows(16), "x.font:1: glyph code must be a decimal number from 0 to 255"},
         {"glyph\n" + rows(16), "x.font:1: glyph code must be a decimal number from 0 to 255"},
-        {"glyph 65\n" + rows(2) + "..#o....\n" + rows(13), "x.font:4: cell 4 is 'o'; a cell is '#' (set) or '.' (clear)"},
+        {"glyph 65\n" + rows(2) + "..#o....\n" + rows(13),
+         "x.font:4: cell 4 is 'o'; a cell is '#' (set) or '.' (clear)"},
         {glyph + "\n........\n", "x.font:19: glyph row outside a glyph: start one with 'glyph CODE'"},
         {"glyh 65\n", "x.font:1: expected 'glyph CODE', a glyph row or a '# ' comment"},
     };
@@ -81,7 +84,8 @@ TEST(FontSource, ErrorsNameTheFileAndLine) {
 
 TEST(FontSource, ReportsEveryErrorOfASource) {
     FontTable table = filled(0);
-    const auto errors = layFontSource(table, "x.font", "glyph 300\n" + rows(16) + "\nglyph 65\n" + rows(15, "##"));
+    const auto errors =
+        layFontSource(table, "x.font", "glyph 300\n" + rows(16) + "\nglyph 65\n" + rows(15, "##"));
     ASSERT_EQ(errors.size(), 17u);
     EXPECT_EQ(errors.front().line, 1);
     EXPECT_EQ(errors.back().message, "glyph has 15 rows, a glyph has 16");

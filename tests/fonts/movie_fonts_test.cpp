@@ -12,14 +12,13 @@
 
 namespace {
 
-const std::string restyled =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,:;!?'\"-()[]/&";
+const std::string restyled = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,:;!?'\"-()[]/&";
 
 FontTable movieFont(const std::string& movie, const std::string& face) {
     const std::string movies = MOVIES_DIR "/";
     FontTable table;
-    const auto errors =
-        compileFont(table, romFont, {movies + "fonts/" + face + ".font", movies + movie + "/fonts/" + face + ".font"});
+    const auto errors = compileFont(
+        table, romFont, {movies + "fonts/" + face + ".font", movies + movie + "/fonts/" + face + ".font"});
     for (const auto& e : errors) ADD_FAILURE() << describe(e);
     return table;
 }
@@ -65,7 +64,8 @@ TEST(MovieFonts, GeneratedCppHoldsTheWholeTable) {
         for (const char* face : {"oscar", "hardcore"}) {
             const FontTable table = movieFont(movie, face);
             const std::string cpp = fontTableCpp(std::string(face) + "Font", table, {"a.font"});
-            EXPECT_NE(cpp.find("const std::uint8_t " + std::string(face) + "Font[4096] = {"), std::string::npos);
+            EXPECT_NE(cpp.find("const std::uint8_t " + std::string(face) + "Font[4096] = {"),
+                      std::string::npos);
             std::vector<std::uint8_t> bytes;
             for (std::size_t at = cpp.find("0x"); at != std::string::npos; at = cpp.find("0x", at + 2))
                 bytes.push_back(static_cast<std::uint8_t>(std::stoi(cpp.substr(at + 2, 2), nullptr, 16)));

@@ -75,16 +75,17 @@ TEST_P(Dialogue, SettlesTheSettingsFromTheAnswers) {
     EXPECT_FALSE(m.machine().video.cursorVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryAnswer, Dialogue,
-    testing::Values(Answers{"n 2 n", true, 2, "Never!", "Flash", nullptr},
-                    Answers{"y 3", false, 3, "Yep!", "Weird", nullptr},
-                    Answers{"Y 1", false, 1, "Yep!", "Typewriter", nullptr},
-                    Answers{"x 1 1", true, 1, "Never!", "Typewriter", oscarFont},
-                    Answers{"Esc 3 2", true, 3, "Never!", "Weird", hardcoreFont},
-                    Answers{"n a 9 Esc Enter 2 Esc", true, 2, "Never!", "Flash", nullptr},
-                    Answers{"Left 1 n", true, 1, "Never!", "Typewriter", nullptr},
-                    Answers{"n 3 F1", true, 3, "Never!", "Weird", nullptr}));
+INSTANTIATE_TEST_SUITE_P(EveryAnswer,
+                         Dialogue,
+                         testing::Values(Answers{"n 2 n", true, 2, "Never!", "Flash", nullptr},
+                                         Answers{"y 3", false, 3, "Yep!", "Weird", nullptr},
+                                         Answers{"Y 1", false, 1, "Yep!", "Typewriter", nullptr},
+                                         Answers{"x 1 1", true, 1, "Never!", "Typewriter", oscarFont},
+                                         Answers{"Esc 3 2", true, 3, "Never!", "Weird", hardcoreFont},
+                                         Answers{
+                                             "n a 9 Esc Enter 2 Esc", true, 2, "Never!", "Flash", nullptr},
+                                         Answers{"Left 1 n", true, 1, "Never!", "Typewriter", nullptr},
+                                         Answers{"n 3 F1", true, 3, "Never!", "Weird", nullptr}));
 
 TEST(Dialogue, AnExtendedKeyAnswersWithZeroAndLeavesItsScanCodeWaiting) {
     // Left answers "Never!" with its 0; its scan code 75 ("K") cuts the samples short and
@@ -105,7 +106,8 @@ TEST(Dialogue, AKeyDuringTheDemonstrationStopsTheSamplesAndAnswersTheStyle) {
     EXPECT_EQ(movieSettings.messageStyle, 2);
     const std::string screen = screenText(m);
     EXPECT_FALSE(contains(screen, "Typewriter style looks like this")) << screen;
-    EXPECT_TRUE(contains(screen, "\nF\n\n[1] Typewriter")) << "Flash writes one character, Weird none: " << screen;
+    EXPECT_TRUE(contains(screen, "\nF\n\n[1] Typewriter"))
+        << "Flash writes one character, Weird none: " << screen;
 }
 
 TEST(Dialogue, TheDemonstrationUsesTheUnseededRandomSource) {

@@ -22,7 +22,9 @@ std::vector<int> attributes(const TestMachine& m, int row, int from, int count) 
     return result;
 }
 
-std::string text(const TestMachine& m, int row, int from, int count) { return m.rowText(row).substr(from - 1, count); }
+std::string text(const TestMachine& m, int row, int from, int count) {
+    return m.rowText(row).substr(from - 1, count);
+}
 
 // Writes `message` at (1, 5) in attribute 7, in `style`, after the keys in `keys`.
 void message(int style, const Text& message) {
@@ -151,7 +153,8 @@ TEST(Centred, ColumnFollowsTheWindowAndTheLength) {
         setWindow(52, 5, 69, 17);
         writeCenteredLine("abcd");
     });
-    EXPECT_EQ(window.rowText(5).find("abcd"), 57u) << "window column (18 + 1) div 2 - 2 = 7 is screen column 58";
+    EXPECT_EQ(window.rowText(5).find("abcd"), 57u)
+        << "window column (18 + 1) div 2 - 2 = 7 is screen column 58";
     EXPECT_EQ(cursorRow(), 2);
 }
 

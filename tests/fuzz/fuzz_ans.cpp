@@ -33,7 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const std::string ans = writeAns(picture, {"F-01", "", "", "19960614", 0, 0, 0, {}, 0, ""});
         std::vector<std::string> notes;
-        const Picture again = importScreen(readAns(ans, "again.ans"), {"F-01", picture.targetRow, picture.targetColumn, 65535, false}, notes);
+        const Picture again = importScreen(readAns(ans, "again.ans"),
+                                           {"F-01", picture.targetRow, picture.targetColumn, 65535, false},
+                                           notes);
         if (!sameDrawing(again, picture)) __builtin_trap();
     } catch (const SourceError&) {
         // A picture with layout codes cannot be written as .ans.

@@ -80,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         at += length;
     }
     pieces.expire(longSilence);
-    if (pieces.takeKeys() != whole.takeKeys() || pieces.takeReplies() != whole.takeReplies()) __builtin_trap();
+    if (pieces.takeKeys() != whole.takeKeys() || pieces.takeReplies() != whole.takeReplies())
+        __builtin_trap();
 
     // Pieces apart in time: short gaps, gaps that decide a lone Esc, gaps that end a paste.
     KeyParser timed = parserFor(input);
@@ -89,9 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t at = 0; at < input.stream.size();) {
         const std::size_t length = 1 + draws.next() % 8;
         const std::uint64_t gap = draws.next() % 16;
-        now += gap < 10 ? static_cast<Nanos>(gap) * nanosPerMilli
-             : gap < 15 ? KeyParser::escapeSilence : KeyParser::pasteSilence;
-        if (const auto decision = timed.decisionTime(); decision && *decision < now && gap % 2) timed.expire(*decision);
+        now += gap < 10   ? static_cast<Nanos>(gap) * nanosPerMilli
+               : gap < 15 ? KeyParser::escapeSilence
+                          : KeyParser::pasteSilence;
+        if (const auto decision = timed.decisionTime(); decision && *decision < now && gap % 2)
+            timed.expire(*decision);
         timed.feed(input.stream.substr(at, length), now);
         keys += timed.takeKeys().size();
         at += length;

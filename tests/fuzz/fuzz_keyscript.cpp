@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         keys = parseKeyScript(script);
     } catch (const KeyScriptError& error) {
         const std::string message = error.what();
-        if (message.find('\n') != std::string::npos || message.rfind("key script item ", 0) != 0) __builtin_trap();
+        if (message.find('\n') != std::string::npos || message.rfind("key script item ", 0) != 0)
+            __builtin_trap();
         const std::size_t number = std::stoul(message.substr(16));
         if (number < 1 || number > written.size()) __builtin_trap();
         const std::string_view item = written[number - 1];
@@ -86,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         const std::string_view item = written[i];
         const std::size_t mark = item.find_last_of("@+");
-        if (mark == std::string_view::npos || (item[mark] == '@') != (keys[i].when == ScriptedKey::When::at)) {
+        if (mark == std::string_view::npos ||
+            (item[mark] == '@') != (keys[i].when == ScriptedKey::When::at)) {
             __builtin_trap();
         }
         if (exactNanos(item.substr(mark + 1)) != keys[i].time) __builtin_trap();

@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     std::vector<fs::path> inputs;
     for (int i = 1; i < argc; ++i) {
         if (fs::is_directory(argv[i])) {
-            for (const fs::directory_entry& entry : fs::directory_iterator(argv[i])) inputs.push_back(entry.path());
+            for (const fs::directory_entry& entry : fs::directory_iterator(argv[i]))
+                inputs.push_back(entry.path());
         } else if (fs::exists(argv[i])) {
             inputs.emplace_back(argv[i]);
         }

@@ -70,12 +70,14 @@ TEST_P(WholeMovie, PlaysToTheClosingLineWithEscEndingOnlyTheChase) {
     const Screen& chase = run.snapshots[0];
     EXPECT_EQ(chase.trimmedText(25), std::string(22, ' ') + textOf(chasePrompt));
 
-    EXPECT_EQ(run.end.trimmedText(1), "Thanks for watching! Brassmoor sleeps safely again... for now. - Rook '94");
+    EXPECT_EQ(run.end.trimmedText(1),
+              "Thanks for watching! Brassmoor sleeps safely again... for now. - Rook '94");
     for (int row = 2; row <= 25; ++row) EXPECT_EQ(run.end.trimmedText(row), "") << "row " << row;
     EXPECT_EQ(run.events("dac_write").empty(), !effects);
 }
 
-INSTANTIATE_TEST_SUITE_P(StylesAndEffects, WholeMovie,
+INSTANTIATE_TEST_SUITE_P(StylesAndEffects,
+                         WholeMovie,
                          testing::Combine(testing::Values(1, 2, 3), testing::Bool()));
 
 TEST(BrassmoorCredits, PageIsCentredAroundTheMiddleRowForItsHold) {
@@ -92,7 +94,8 @@ TEST(BrassmoorCredits, PageIsCentredAroundTheMiddleRowForItsHold) {
     for (std::size_t i = 0; i < std::size(artCreditsPage); ++i) {
         const Text& line = artCreditsPage[i];
         const int row = 10 + static_cast<int>(i);
-        const std::string expected = std::string(static_cast<std::size_t>(39 - line.length / 2), ' ') + textOf(line);
+        const std::string expected =
+            std::string(static_cast<std::size_t>(39 - line.length / 2), ' ') + textOf(line);
         EXPECT_EQ(page.trimmedText(row), line.length == 0 ? "" : expected) << "row " << row;
         if (line.length != 0) {
             EXPECT_EQ(page.attribute(40 - line.length / 2, row), 10) << "row " << row;
@@ -111,7 +114,8 @@ TEST(BrassmoorMenu, KeyRules) {
     ASSERT_GE(reads.size(), 9u);
     // reads: y, 2, d, 1, Esc, G, Enter, 0 and 83 of Delete
     const std::vector<int> codes = keyCodesRead(timing);
-    EXPECT_EQ(std::vector<int>(codes.begin() + 2, codes.end()), (std::vector<int>{'d', '1', 27, 'G', 13, 0, 83}));
+    EXPECT_EQ(std::vector<int>(codes.begin() + 2, codes.end()),
+              (std::vector<int>{'d', '1', 27, 'G', 13, 0, 83}));
     std::vector<double> moments;
     for (std::size_t i = 2; i < reads.size(); ++i) moments.push_back(reads[i].t / 1000 + 0.001);
     const MovieRun run = playHeadless(program, keys, moments, 700);
@@ -123,7 +127,8 @@ TEST(BrassmoorMenu, KeyRules) {
                   padded("") + "\n" + padded("So what? D") + "\n");
     // From the second pass on the prompt is written on the window's last row, and the
     // line break that follows the key at once scrolls it up one.
-    EXPECT_NE(windowText(run.snapshots[1]).find(padded("Not enough") + "\n" + padded("memory..")), std::string::npos);
+    EXPECT_NE(windowText(run.snapshots[1]).find(padded("Not enough") + "\n" + padded("memory..")),
+              std::string::npos);
     EXPECT_EQ(windowRow(run.snapshots[1], 12), padded("So what? "));
     EXPECT_EQ(windowRow(run.snapshots[2], 12), padded("So what? "));
     EXPECT_EQ(windowRow(run.snapshots[3], 12), padded("So what? G"));
@@ -152,9 +157,21 @@ TEST(BrassmoorTracking, MarkerPathAndPace) {
         runs.emplace_back(run.ms, run.count);
     }
     const std::vector<std::pair<int, int>> expected = {
-        {400, 4}, {100, 16}, {200, 20}, {100, 29 + 50}, {200, 31},
-        {100, 45 + 100 + 17 + 100 + 14 + 100 + 46 + 100}, {200, 4}, {100, 25 + 50}, {200, 7 + 4},
-        {100, 25 + 50}, {400, 4}, {100, 30 + 71 + 20}, {200, 24}, {100, 20}, {200, 4},
+        {400, 4},
+        {100, 16},
+        {200, 20},
+        {100, 29 + 50},
+        {200, 31},
+        {100, 45 + 100 + 17 + 100 + 14 + 100 + 46 + 100},
+        {200, 4},
+        {100, 25 + 50},
+        {200, 7 + 4},
+        {100, 25 + 50},
+        {400, 4},
+        {100, 30 + 71 + 20},
+        {200, 24},
+        {100, 20},
+        {200, 4},
         {100, 61 + 30 + 10}};  // the last message, its wait and the analysis's first wait
     EXPECT_EQ(runs, expected);
     // 86 steps, two appearances, two vanishings, 65 s of waits and 349 characters.
@@ -170,11 +187,28 @@ TEST(BrassmoorTracking, MarkerPathAndPace) {
     for (int row = 12; row <= 16; ++row) EXPECT_EQ(bar.ch(63, row), ' ') << row;
 
     // Every cell the marker passed is a white-on-black space, the last one included.
-    struct Leg { int column1, row1, column2, row2; };
-    const Leg legs[] = {{72, 16, 63, 16}, {63, 16, 63, 12}, {63, 12, 67, 12}, {67, 12, 60, 12}, {60, 12, 60, 10},
-                        {60, 10, 62, 10}, {62, 10, 62, 9},  {62, 9, 61, 9},   {61, 9, 61, 8},   {61, 8, 60, 8},
-                        {60, 8, 60, 9},   {60, 9, 54, 9},   {54, 9, 57, 9},   {57, 9, 57, 7},   {57, 7, 54, 7},
-                        {67, 4, 67, 6},   {67, 6, 61, 6},   {61, 6, 61, 15},  {61, 15, 58, 15}};
+    struct Leg {
+        int column1, row1, column2, row2;
+    };
+    const Leg legs[] = {{72, 16, 63, 16},
+                        {63, 16, 63, 12},
+                        {63, 12, 67, 12},
+                        {67, 12, 60, 12},
+                        {60, 12, 60, 10},
+                        {60, 10, 62, 10},
+                        {62, 10, 62, 9},
+                        {62, 9, 61, 9},
+                        {61, 9, 61, 8},
+                        {61, 8, 60, 8},
+                        {60, 8, 60, 9},
+                        {60, 9, 54, 9},
+                        {54, 9, 57, 9},
+                        {57, 9, 57, 7},
+                        {57, 7, 54, 7},
+                        {67, 4, 67, 6},
+                        {67, 6, 61, 6},
+                        {61, 6, 61, 15},
+                        {61, 15, 58, 15}};
     const Screen& path = run.snapshots[1];
     for (const Leg& leg : legs) {
         const int dc = leg.column2 > leg.column1 ? 1 : leg.column2 < leg.column1 ? -1 : 0;

@@ -85,8 +85,10 @@ std::vector<TraceEvent> readTrace(const std::string& path) {
     std::istringstream lines(readFile(path));
     std::string line;
     while (std::getline(lines, line)) {
-        trace.push_back({numberField(line, "t", 0), stringField(line, "ev"),
-                         static_cast<int>(numberField(line, "code", -1)), static_cast<int>(numberField(line, "ms", -1))});
+        trace.push_back({numberField(line, "t", 0),
+                         stringField(line, "ev"),
+                         static_cast<int>(numberField(line, "code", -1)),
+                         static_cast<int>(numberField(line, "ms", -1))});
     }
     return trace;
 }
@@ -99,13 +101,21 @@ std::string seconds(double value) {
 
 }  // namespace
 
-MovieRun playHeadless(const std::string& program, const std::string& keys,
-                      const std::vector<double>& snapshotSeconds, double maxSeconds) {
+MovieRun playHeadless(const std::string& program,
+                      const std::string& keys,
+                      const std::vector<double>& snapshotSeconds,
+                      double maxSeconds) {
     char pattern[] = "/tmp/movie-run-XXXXXX";
     const std::filesystem::path dir = mkdtemp(pattern);
-    std::vector<std::string> args{"--headless", "--keys", keys, "--max-seconds", seconds(maxSeconds),
-                                  "--trace", (dir / "trace.jsonl").string(),
-                                  "--snapshot", "end=" + (dir / "end.bin").string()};
+    std::vector<std::string> args{"--headless",
+                                  "--keys",
+                                  keys,
+                                  "--max-seconds",
+                                  seconds(maxSeconds),
+                                  "--trace",
+                                  (dir / "trace.jsonl").string(),
+                                  "--snapshot",
+                                  "end=" + (dir / "end.bin").string()};
     for (std::size_t i = 0; i < snapshotSeconds.size(); ++i) {
         args.push_back("--snapshot");
         args.push_back(seconds(snapshotSeconds[i]) + "=" + (dir / (std::to_string(i) + ".bin")).string());

@@ -53,8 +53,10 @@ struct MovieRun {
 };
 
 // The movie plays until its end, Esc or the time limit (exit code 3).
-MovieRun playHeadless(const std::string& program, const std::string& keys,
-                      const std::vector<double>& snapshotSeconds = {}, double maxSeconds = 3600);
+MovieRun playHeadless(const std::string& program,
+                      const std::string& keys,
+                      const std::vector<double>& snapshotSeconds = {},
+                      double maxSeconds = 3600);
 
 // A key script item typed at a movie time given in milliseconds.
 std::string keyAt(const std::string& key, double ms);

@@ -49,7 +49,8 @@ Timeline timelineOf(const std::string& keys) {
     const MovieRun toChase = playHeadless(program, keys, {}, 1200);
     timeline.choice = keyReads(toChase).back().t;
     timeline.chase = chaseStart(toChase);
-    const MovieRun toGallery = playHeadless(program, keys + " " + keyAt("Space", timeline.chase + 1000), {}, 2400);
+    const MovieRun toGallery =
+        playHeadless(program, keys + " " + keyAt("Space", timeline.chase + 1000), {}, 2400);
     timeline.gallery = toGallery.loopStart(250, timeline.chase);
     return timeline;
 }
@@ -62,8 +63,8 @@ TEST_P(WholeMovie, PlaysToTheClosingLineWithTheChosenCaptionAndEscEndingOnlyTheC
     const Timeline timeline = timelineOf(toChoice);
     ASSERT_GT(timeline.gallery, timeline.chase);
     // Esc ends the chase like any other key; the movie goes on.
-    const std::string keys = toChoice + " " + keyAt("Esc", timeline.chase + 1000) + " " +
-                             keyAt("Space", timeline.gallery + 5000);
+    const std::string keys =
+        toChoice + " " + keyAt("Esc", timeline.chase + 1000) + " " + keyAt("Space", timeline.gallery + 5000);
     const Text& chosen = choice == '1' ? vowsToSaveFriend : obeysTheLetter;
     const MovieRun timing = playHeadless(program, keys);
     const double caption = choiceCaptionMoment(timing, timeline.choice, style, chosen);
@@ -79,8 +80,11 @@ TEST_P(WholeMovie, PlaysToTheClosingLineWithTheChosenCaptionAndEscEndingOnlyTheC
     EXPECT_EQ(run.events("dac_write").empty(), !effects);
 }
 
-INSTANTIATE_TEST_SUITE_P(StylesEffectsAndChoices, WholeMovie,
-                         testing::Combine(testing::Values(1, 2, 3), testing::Bool(), testing::Values('1', '2')));
+INSTANTIATE_TEST_SUITE_P(StylesEffectsAndChoices,
+                         WholeMovie,
+                         testing::Combine(testing::Values(1, 2, 3),
+                                          testing::Bool(),
+                                          testing::Values('1', '2')));
 
 // The choice takes the codes from the keyboard as they come: a key typed while the
 // picture fades in is read at once, an extended key counts by its second code, and
@@ -123,7 +127,8 @@ TEST(QuillhavenChoice, KeyRules) {
 TEST(QuillhavenChase, RunsOneStepWhenAKeyIsWaiting) {
     const std::string keys = startupKeys(true, 2) + " 1";
     const Timeline timeline = timelineOf(keys);
-    const MovieRun run = playHeadless(program, keys + " " + keyAt("x", timeline.chase - 200),
+    const MovieRun run = playHeadless(program,
+                                      keys + " " + keyAt("x", timeline.chase - 200),
                                       {timeline.chase / 1000 - 0.001, timeline.chase / 1000 + 0.3},
                                       timeline.chase / 1000 + 10);
     EXPECT_NEAR(keyReads(run).back().t, timeline.chase, 0.001);
@@ -173,19 +178,21 @@ TEST(QuillhavenSpeech, PaceAndTheLettersColours) {
         if (delays.ms == 100 && delays.count > speech.count) speech = delays;
     }
     int beforeEmptyRow = 0;  // the tenths of rows 1 to 15
-    for (const std::span<const Text> rows : {std::span<const Text>(speechOpening), std::span<const Text>(fanLetter)}) {
+    for (const std::span<const Text> rows :
+         {std::span<const Text>(speechOpening), std::span<const Text>(fanLetter)}) {
         for (const Text& row : rows) beforeEmptyRow += row.length + 40;
     }
     int characters = speechEnd.length;
-    for (const std::span<const Text> rows : {std::span<const Text>(speechOpening), std::span<const Text>(fanLetter),
+    for (const std::span<const Text> rows : {std::span<const Text>(speechOpening),
+                                             std::span<const Text>(fanLetter),
                                              std::span<const Text>(speechAnswer)}) {
         for (const Text& row : rows) characters += row.length;
     }
     EXPECT_EQ(speech.count, characters + 28 * 40);
 
     const double inEmptyRow = speech.start + 100.0 * (beforeEmptyRow + 20);
-    const MovieRun run = playHeadless(program, withSpace, {inEmptyRow / 1000, (speech.end() - 1000) / 1000},
-                                      timeline.chase / 1000 + 300);
+    const MovieRun run = playHeadless(
+        program, withSpace, {inEmptyRow / 1000, (speech.end() - 1000) / 1000}, timeline.chase / 1000 + 300);
     const Screen& empty = run.snapshots[0];
     EXPECT_EQ(empty.trimmedText(23), textOf(fanLetter[std::size(fanLetter) - 1]));
     for (int column = 1; column <= 80; ++column) {

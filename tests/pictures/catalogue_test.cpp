@@ -20,14 +20,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path sourceDir() {
-    return fs::path(MOVIES_SOURCE_DIR);
-}
+fs::path sourceDir() { return fs::path(MOVIES_SOURCE_DIR); }
 
 struct MoviePictures {
     Catalogue catalogue;
     std::map<std::string, CompiledPicture> compiled;  // the rows whose source compiles
-    std::vector<std::string> problems;  // rows without a source, sources that do not compile or are not listed
+    std::vector<std::string>
+        problems;  // rows without a source, sources that do not compile or are not listed
 };
 
 // Each movie is compiled once for all the tests.
@@ -49,7 +48,8 @@ const MoviePictures& moviePictures(const std::string& movie) {
         }
     }
     for (const auto& entry : fs::directory_iterator(art)) {
-        if (entry.path().extension() == ".art" && findPicture(pictures.catalogue, entry.path().stem().string()) == nullptr) {
+        if (entry.path().extension() == ".art" &&
+            findPicture(pictures.catalogue, entry.path().stem().string()) == nullptr) {
             pictures.problems.push_back(entry.path().string() + " is not in the catalogue");
         }
     }
@@ -69,8 +69,10 @@ StreamWalk walk(const std::vector<std::uint8_t>& bytes, int target) {
     long origin = target, at = target;
     const auto cells = [&](long count) {
         for (; count > 0; --count, at += 2) {
-            if (at >= 4000) facts.pastLastCell = true;
-            else facts.rowsDrawn.insert(static_cast<int>(at / 160) + 1);
+            if (at >= 4000)
+                facts.pastLastCell = true;
+            else
+                facts.rowsDrawn.insert(static_cast<int>(at / 160) + 1);
         }
     };
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -104,7 +106,8 @@ void expectStreamRules(const CompiledPicture& compiled, const CatalogueRow& row)
     EXPECT_FALSE(facts.pastLastCell) << id << " writes past the last cell";
     std::set<int> expected;
     for (int r = row.firstRow; r <= row.lastRow; ++r) expected.insert(r);
-    EXPECT_EQ(facts.rowsDrawn, expected) << id << " draws other rows than " << row.firstRow << ".." << row.lastRow;
+    EXPECT_EQ(facts.rowsDrawn, expected)
+        << id << " draws other rows than " << row.firstRow << ".." << row.lastRow;
 }
 
 // The smallest box holding every cell of a picture: rows and columns, 1-based.
@@ -126,9 +129,11 @@ void expectInside(const MoviePictures& pictures, const std::string& id, Box limi
     const auto compiled = pictures.compiled.find(id);
     if (compiled == pictures.compiled.end()) return;  // reported by the movie's own test
     const Box box = boxOf(compiled->second.picture);
-    EXPECT_TRUE(box.top >= limit.top && box.bottom <= limit.bottom && box.left >= limit.left && box.right <= limit.right)
-        << id << " covers rows " << box.top << ".." << box.bottom << ", columns " << box.left << ".." << box.right
-        << "; it must stay within rows " << limit.top << ".." << limit.bottom << ", columns " << limit.left << ".." << limit.right;
+    EXPECT_TRUE(box.top >= limit.top && box.bottom <= limit.bottom && box.left >= limit.left &&
+                box.right <= limit.right)
+        << id << " covers rows " << box.top << ".." << box.bottom << ", columns " << box.left << ".."
+        << box.right << "; it must stay within rows " << limit.top << ".." << limit.bottom << ", columns "
+        << limit.left << ".." << limit.right;
 }
 
 // The ticker bar is drawn over row 24 of the key-help bar, so the bar must own the row.
@@ -166,7 +171,8 @@ TEST(MoviePictures, ScenePlacesAreKept) {
     expectBanner(brassmoor, "M1-20", 22);
 
     const MoviePictures& quillhaven = moviePictures("quillhaven");
-    for (const char* logo : {"M2-21", "M2-22", "M2-23", "M2-24", "M2-25", "M2-26"}) expectInside(quillhaven, logo, {1, 22, 1, 80});
+    for (const char* logo : {"M2-21", "M2-22", "M2-23", "M2-24", "M2-25", "M2-26"})
+        expectInside(quillhaven, logo, {1, 22, 1, 80});
     expectBanner(quillhaven, "M2-20", 23);
 }
 
@@ -196,10 +202,12 @@ TEST(MoviePictures, GeneratedSourcesHoldTheCompiledBytes) {
             }
             at = end;
             const auto compiled = pictures.compiled.find(id);
-            ASSERT_NE(compiled, pictures.compiled.end()) << generated << " holds " << id << ", which does not compile";
+            ASSERT_NE(compiled, pictures.compiled.end())
+                << generated << " holds " << id << ", which does not compile";
             EXPECT_EQ(bytes, compiled->second.bytes) << id << " in " << generated;
         }
-        for (const auto& [id, compiled] : pictures.compiled) EXPECT_EQ(seen.count(id), 1u) << generated << " lacks " << id;
+        for (const auto& [id, compiled] : pictures.compiled)
+            EXPECT_EQ(seen.count(id), 1u) << generated << " lacks " << id;
     }
     if (!any) GTEST_SKIP() << "no generated pictures in the build tree yet";
 }

@@ -4,10 +4,13 @@
 #include "engine/pictures.h"
 #include "tests/pictures/guarded_page.h"
 
-std::optional<std::string> drawingDifference(const std::vector<std::uint8_t>& stream, const pictools::Picture& picture) {
+std::optional<std::string> drawingDifference(const std::vector<std::uint8_t>& stream,
+                                             const pictools::Picture& picture) {
     constexpr pictools::Cell backdrop{0xFA, 0x5A};
     fillPage(backdrop.ch, backdrop.attribute);
-    uncrunch(stream.data(), screenOffset(picture.targetRow, picture.targetColumn), static_cast<std::uint16_t>(stream.size()));
+    uncrunch(stream.data(),
+             screenOffset(picture.targetRow, picture.targetColumn),
+             static_cast<std::uint16_t>(stream.size()));
     if (!guardsIntact()) return "a write outside the page";
     const pictools::Screen expected = pictools::screenOf(picture);
     for (int row = 1; row <= pictools::rows; ++row) {

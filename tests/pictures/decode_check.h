@@ -10,4 +10,5 @@
 #include "tools/picture.h"
 
 // The first cell that differs, or a write outside the page; nullopt when it matches.
-std::optional<std::string> drawingDifference(const std::vector<std::uint8_t>& stream, const pictools::Picture& picture);
+std::optional<std::string> drawingDifference(const std::vector<std::uint8_t>& stream,
+                                             const pictools::Picture& picture);

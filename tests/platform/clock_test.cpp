@@ -7,8 +7,8 @@ namespace {
 
 TEST(Beat, FramesAreAtKOver70086MilliHertz) {
     EXPECT_EQ(beatTime(0), 0);
-    EXPECT_EQ(beatTime(1), 14268185);                     // ceil(1e12 / 70086)
-    EXPECT_EQ(beatTime(70086), 1000 * nanosPerSecond);    // a thousand seconds exactly
+    EXPECT_EQ(beatTime(1), 14268185);                   // ceil(1e12 / 70086)
+    EXPECT_EQ(beatTime(70086), 1000 * nanosPerSecond);  // a thousand seconds exactly
     EXPECT_EQ(beatTime(70086 * 36), 36000 * nanosPerSecond);
 }
 

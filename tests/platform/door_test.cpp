@@ -41,7 +41,8 @@ TEST_P(SmallWindow, WritesWrapsAndScrolls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Teletype, SmallWindow,
+    Teletype,
+    SmallWindow,
     testing::Values(WindowCase{"wrap", "abcdefg", {"abcde", "fg   "}, 3, 2},
                     WindowCase{"bottomRightScrolls", "abcdefghij", {"fghij", "     "}, 1, 2},
                     WindowCase{"scrollKeepsWriting", "abcdefghijkl", {"fghij", "kl   "}, 3, 2},

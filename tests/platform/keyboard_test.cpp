@@ -45,16 +45,17 @@ TEST(Keyboard, ARunOutScriptStopsTheRunWithCodeThree) {
     EXPECT_EQ(m.run([] {
         readKey();
         readKey();
-    }), 3);
+    }),
+              3);
     EXPECT_NE(m.exit().reason.find("key script ran out"), std::string::npos);
 }
 
 TEST(Keyboard, TheTimeLimitStopsAnEndlessPoll) {
     TestMachine m("", 2.0);
     EXPECT_EQ(m.run([] {
-        while (!keyPressed()) {
-        }
-    }), 3);
+        while (!keyPressed()) {}
+    }),
+              3);
     EXPECT_EQ(m.nowMs(), 2000);
 }
 

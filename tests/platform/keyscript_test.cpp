@@ -53,16 +53,22 @@ TEST(KeyScript, SeparatesItemsByBlanksAndCommas) {
 
 TEST(KeyScript, RejectsABadItemByNumberAndText) {
     const std::pair<const char*, const char*> cases[] = {
-        {"a Foo", "item 2 'Foo'"},    {"a@", "item 1 'a@'"},      {"a@x", "'x' is not a number"},
-        {"Alt+?", "item 1"},          {"Esc@-1", "item 1"},       {"b@1.2.3", "is not a number"},
-        {"F13", "unknown key"},       {"x@1.0000000001", "item 1"},
+        {"a Foo", "item 2 'Foo'"},
+        {"a@", "item 1 'a@'"},
+        {"a@x", "'x' is not a number"},
+        {"Alt+?", "item 1"},
+        {"Esc@-1", "item 1"},
+        {"b@1.2.3", "is not a number"},
+        {"F13", "unknown key"},
+        {"x@1.0000000001", "item 1"},
     };
     for (const auto& [script, message] : cases) {
         try {
             parseKeyScript(script);
             ADD_FAILURE() << script << " was accepted";
         } catch (const KeyScriptError& error) {
-            EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << script << ": " << error.what();
+            EXPECT_NE(std::string(error.what()).find(message), std::string::npos)
+                << script << ": " << error.what();
         }
     }
 }

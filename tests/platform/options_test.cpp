@@ -14,8 +14,18 @@ ProgramOptions parse(const std::vector<const char*>& args) {
 }
 
 TEST(Options, AcceptsAHeadlessRunWithEveryOutput) {
-    const ProgramOptions o = parse({"--headless", "--keys", "n 2 n", "--trace=t.jsonl", "--snapshot", "12.5=a.png",
-                                    "--snapshot=end=b.bin", "--max-seconds", "900", "--record", "r.cast", "--scale",
+    const ProgramOptions o = parse({"--headless",
+                                    "--keys",
+                                    "n 2 n",
+                                    "--trace=t.jsonl",
+                                    "--snapshot",
+                                    "12.5=a.png",
+                                    "--snapshot=end=b.bin",
+                                    "--max-seconds",
+                                    "900",
+                                    "--record",
+                                    "r.cast",
+                                    "--scale",
                                     "2"});
     EXPECT_EQ(o.display, ProgramOptions::Display::headless);
     EXPECT_EQ(o.keys, "n 2 n");

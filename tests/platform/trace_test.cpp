@@ -6,8 +6,11 @@
 namespace {
 
 TEST(Trace, MillisecondsAreShortAndExact) {
-    const std::pair<Nanos, const char*> cases[] = {
-        {0, "0"}, {1'500'000, "1.5"}, {14'268'185, "14.268185"}, {100 * nanosPerMilli, "100"}, {1, "0.000001"}};
+    const std::pair<Nanos, const char*> cases[] = {{0, "0"},
+                                                   {1'500'000, "1.5"},
+                                                   {14'268'185, "14.268185"},
+                                                   {100 * nanosPerMilli, "100"},
+                                                   {1, "0.000001"}};
     for (const auto& [time, text] : cases) {
         std::string out;
         appendMilliseconds(out, time);

@@ -39,9 +39,11 @@ TEST_P(CommandLine, HelpAndVersion) {
 }
 
 TEST_P(CommandLine, UsageErrorsExitTwoWithOneLineAndTheHelpHint) {
-    const std::vector<std::vector<std::string>> bad = {
-        {"--bogus"}, {"--headless", "--keys", "n Foo"}, {"--keys", "n"}, {"--headless", "--snapshot", "x=y.png"},
-        {"--scale", "99"}};
+    const std::vector<std::vector<std::string>> bad = {{"--bogus"},
+                                                       {"--headless", "--keys", "n Foo"},
+                                                       {"--keys", "n"},
+                                                       {"--headless", "--snapshot", "x=y.png"},
+                                                       {"--scale", "99"}};
     for (const auto& args : bad) {
         const ProgramRun r = run(args);
         EXPECT_EQ(r.exitCode, 2) << args[0];
@@ -84,12 +86,22 @@ TEST_P(CommandLine, AnUnwritableOutputExitsOneAndLeavesNoFile) {
 }
 
 TEST_P(CommandLine, TheTraceAndATimedSnapshotOfTheDialogue) {
-    const ProgramRun r = run({"--headless", "--keys", "y 2", "--max-seconds", "12", "--trace", file("t.jsonl"),
-                              "--snapshot", "1.5=" + file("s.bin"), "--snapshot", "1.5=" + file("s.png")});
+    const ProgramRun r = run({"--headless",
+                              "--keys",
+                              "y 2",
+                              "--max-seconds",
+                              "12",
+                              "--trace",
+                              file("t.jsonl"),
+                              "--snapshot",
+                              "1.5=" + file("s.bin"),
+                              "--snapshot",
+                              "1.5=" + file("s.png")});
     EXPECT_EQ(r.exitCode, 3) << r.err;
     const std::string trace = readFile(file("t.jsonl"));
     EXPECT_EQ(trace.rfind("{\"t\":0,\"ev\":\"key_typed\",\"code\":121,\"scan\":21}\n"
-                          "{\"t\":0,\"ev\":\"key_read\",\"code\":121}\n", 0),
+                          "{\"t\":0,\"ev\":\"key_read\",\"code\":121}\n",
+                          0),
               0u)
         << trace.substr(0, 200);
     EXPECT_NE(trace.find("\"ev\":\"cursor_shape\",\"start\":32,\"end\":32"), std::string::npos);

@@ -59,7 +59,8 @@ TEST(AnsiloveCrossCheck, EveryCellShowsTheSameColours) {
     std::mt19937 random(1989);
     for (int cell = 0; cell < 2000; ++cell) {
         const std::uint8_t code = cell < 256 ? 0xDC : cell < 512 ? 0xDB : static_cast<std::uint8_t>(random());
-        const std::uint8_t attribute = cell < 512 ? static_cast<std::uint8_t>(cell % 256) : static_cast<std::uint8_t>(random());
+        const std::uint8_t attribute =
+            cell < 512 ? static_cast<std::uint8_t>(cell % 256) : static_cast<std::uint8_t>(random());
         video.cells[2 * cell] = code;
         video.cells[2 * cell + 1] = attribute;
     }

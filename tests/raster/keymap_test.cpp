@@ -67,17 +67,23 @@ TEST(WindowKeys, KeyPressesGiveTheBiosCodes) {
 TEST(WindowKeys, CharactersComeFromTextInputOnly) {
     // The window's own F11, the centre of the keypad without Num Lock, and keys that type
     // through text input give nothing on their own.
-    for (const SDL_Keysym& key : {keysym(SDL_SCANCODE_F11, SDLK_F11), keysym(SDL_SCANCODE_KP_5, SDLK_KP_5),
-                                  keysym(SDL_SCANCODE_A, SDLK_a), keysym(SDL_SCANCODE_A, SDLK_a, KMOD_LSHIFT),
-                                  keysym(SDL_SCANCODE_SPACE, SDLK_SPACE), keysym(SDL_SCANCODE_Q, SDLK_q, KMOD_RALT)}) {
-        EXPECT_FALSE(pcKeyOfKeyDown(key).has_value()) << SDL_GetScancodeName(key.scancode) << " mod " << key.mod;
+    for (const SDL_Keysym& key : {keysym(SDL_SCANCODE_F11, SDLK_F11),
+                                  keysym(SDL_SCANCODE_KP_5, SDLK_KP_5),
+                                  keysym(SDL_SCANCODE_A, SDLK_a),
+                                  keysym(SDL_SCANCODE_A, SDLK_a, KMOD_LSHIFT),
+                                  keysym(SDL_SCANCODE_SPACE, SDLK_SPACE),
+                                  keysym(SDL_SCANCODE_Q, SDLK_q, KMOD_RALT)}) {
+        EXPECT_FALSE(pcKeyOfKeyDown(key).has_value())
+            << SDL_GetScancodeName(key.scancode) << " mod " << key.mod;
     }
     EXPECT_FALSE(keyDownSuppressesText(keysym(SDL_SCANCODE_A, SDLK_a, KMOD_LSHIFT)));
-    EXPECT_FALSE(keyDownSuppressesText(keysym(SDL_SCANCODE_Q, SDLK_q, KMOD_RALT))) << "AltGr types characters";
+    EXPECT_FALSE(keyDownSuppressesText(keysym(SDL_SCANCODE_Q, SDLK_q, KMOD_RALT)))
+        << "AltGr types characters";
     EXPECT_TRUE(keyDownSuppressesText(keysym(SDL_SCANCODE_PERIOD, SDLK_PERIOD, KMOD_LCTRL)));
 
     const std::vector<PcKey> keys = pcKeysOfText("A z~\xC3\xA9\xE2\x94\x80\xE2\x82\xAC\xFF!");
-    const std::vector<PcKey> expected = {{'A', 30}, {' ', 57}, {'z', 44}, {'~', 41}, {0x82, 0}, {0xC4, 0}, {'!', 2}};
+    const std::vector<PcKey> expected = {
+        {'A', 30}, {' ', 57}, {'z', 44}, {'~', 41}, {0x82, 0}, {0xC4, 0}, {'!', 2}};
     EXPECT_EQ(keys, expected) << "é and ─ have CP437 codes; € and a broken byte type nothing";
 }
 

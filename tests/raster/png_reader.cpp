@@ -34,7 +34,12 @@ RgbImage crop(const RgbImage& image, int x, int y, int width, int height) {
 std::string firstDifference(const RgbImage& expected, const RgbImage& actual) {
     char text[160];
     if (expected.width != actual.width || expected.height != actual.height) {
-        std::snprintf(text, sizeof text, "size %dx%d, expected %dx%d", actual.width, actual.height, expected.width,
+        std::snprintf(text,
+                      sizeof text,
+                      "size %dx%d, expected %dx%d",
+                      actual.width,
+                      actual.height,
+                      expected.width,
                       expected.height);
         return text;
     }
@@ -43,8 +48,17 @@ std::string firstDifference(const RgbImage& expected, const RgbImage& actual) {
             const std::uint8_t* e = expected.pixel(x, y);
             const std::uint8_t* a = actual.pixel(x, y);
             if (e[0] != a[0] || e[1] != a[1] || e[2] != a[2]) {
-                std::snprintf(text, sizeof text, "pixel (%d, %d) is %02X%02X%02X, expected %02X%02X%02X", x, y, a[0],
-                              a[1], a[2], e[0], e[1], e[2]);
+                std::snprintf(text,
+                              sizeof text,
+                              "pixel (%d, %d) is %02X%02X%02X, expected %02X%02X%02X",
+                              x,
+                              y,
+                              a[0],
+                              a[1],
+                              a[2],
+                              e[0],
+                              e[1],
+                              e[2]);
                 return text;
             }
         }

@@ -17,8 +17,10 @@ std::string goldenPath(const std::string& name) { return std::string(GOLDEN_DIR)
 
 // Compares a crop of the screen with its golden picture; MOVIES_UPDATE_GOLDEN=1 rewrites
 // the golden picture instead (look at it before committing).
-void expectGolden(const std::string& name, const RgbImage& screen, int column, int row, int columns, int rows) {
-    const RgbImage part = crop(screen, column * cellWidth, row * cellHeight, columns * cellWidth, rows * cellHeight);
+void expectGolden(
+    const std::string& name, const RgbImage& screen, int column, int row, int columns, int rows) {
+    const RgbImage part =
+        crop(screen, column * cellWidth, row * cellHeight, columns * cellWidth, rows * cellHeight);
     if (std::getenv("MOVIES_UPDATE_GOLDEN") != nullptr) {
         writePng(goldenPath(name), part);
         return;
@@ -54,14 +56,29 @@ bool cellIs(const RgbImage& image, int column, int row, Rgb colour) {
 
 // A sailboat on waves: its hull row and the wave crests reach the eighth dot.
 constexpr const char* sailboat[16] = {
-    "........", "...#....", "...##...", "...###..", "...####.", "...#####", "...#....", "...#....",
-    "########", ".######.", "..####..", "........", ".#..#..#", "#..#..#.", "........", "........",
+    "........",
+    "...#....",
+    "...##...",
+    "...###..",
+    "...####.",
+    "...#####",
+    "...#....",
+    "...#....",
+    "########",
+    ".######.",
+    "..####..",
+    "........",
+    ".#..#..#",
+    "#..#..#.",
+    "........",
+    "........",
 };
 
 void loadGlyph(VideoAdapter& video, std::uint8_t code, const char* const (&rows)[16]) {
     for (int line = 0; line < 16; ++line) {
         std::uint8_t bits = 0;
-        for (int dot = 0; dot < 8; ++dot) bits = static_cast<std::uint8_t>(bits << 1 | (rows[line][dot] == '#'));
+        for (int dot = 0; dot < 8; ++dot)
+            bits = static_cast<std::uint8_t>(bits << 1 | (rows[line][dot] == '#'));
         video.font[16 * code + line] = bits;
     }
 }
@@ -168,7 +185,8 @@ TEST(Raster, LoadedGlyphsAreDrawnWithTheNinthDotOfTheirCode) {
 TEST(Raster, ColoursGoThroughThePaletteRegistersToTheirDacEntries) {
     VideoAdapter video;
     video.cursorStart = 0x20;
-    for (int colour = 0; colour < 16; ++colour) put(video, colour, 0, 0xDB, static_cast<std::uint8_t>(colour));
+    for (int colour = 0; colour < 16; ++colour)
+        put(video, colour, 0, 0xDB, static_cast<std::uint8_t>(colour));
     const auto setDac = [&](int entry, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
         video.outPort(0x3C8, static_cast<std::uint8_t>(entry));
         video.outPort(0x3C9, r);
@@ -195,7 +213,8 @@ TEST(Raster, ScalingRepeatsEveryDotAsABlock) {
     const RgbImage three = rasterImage(video, 0, 3);
     ASSERT_EQ(three.width, 3 * rasterWidth);
     ASSERT_EQ(three.height, 3 * rasterHeight);
-    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{719, 399}, std::pair{100, 57}, std::pair{716, 390}}) {
+    for (const auto& [x, y] :
+         {std::pair{0, 0}, std::pair{719, 399}, std::pair{100, 57}, std::pair{716, 390}}) {
         for (int dy = 0; dy < 3; ++dy) {
             for (int dx = 0; dx < 3; ++dx) EXPECT_EQ(at(three, 3 * x + dx, 3 * y + dy), at(one, x, y));
         }

@@ -118,7 +118,8 @@ VideoAdapter sampleScreen() {
     video.cells[2 * (24 * 80 + 79)] = '*';
     video.cells[2 * (24 * 80 + 79) + 1] = 0xCE;
     video.outPort(0x3C8, 20);
-    for (const std::uint8_t level : {std::uint8_t{50}, std::uint8_t{20}, std::uint8_t{5}}) video.outPort(0x3C9, level);
+    for (const std::uint8_t level : {std::uint8_t{50}, std::uint8_t{20}, std::uint8_t{5}})
+        video.outPort(0x3C9, level);
     video.cursorStart = 0;
     video.cursorEnd = 7;
     video.cursorRow = 4;

@@ -7,7 +7,8 @@ Cast parseCast(std::string_view text) {
     while (!text.empty()) {
         ++number;
         const std::size_t end = text.find('\n');
-        if (end == std::string_view::npos) throw JsonError("line " + std::to_string(number) + " has no newline");
+        if (end == std::string_view::npos)
+            throw JsonError("line " + std::to_string(number) + " has no newline");
         const std::string_view line = text.substr(0, end);
         text.remove_prefix(end + 1);
         JsonValue value;
@@ -22,7 +23,8 @@ Cast parseCast(std::string_view text) {
             continue;
         }
         if (value.kind != JsonValue::Kind::array || value.items.size() != 3 ||
-            value.items[0].kind != JsonValue::Kind::number || value.items[1].kind != JsonValue::Kind::string ||
+            value.items[0].kind != JsonValue::Kind::number ||
+            value.items[1].kind != JsonValue::Kind::string ||
             value.items[2].kind != JsonValue::Kind::string) {
             throw JsonError("line " + std::to_string(number) + " is not [time, code, data]");
         }

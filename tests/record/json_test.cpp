@@ -38,9 +38,20 @@ TEST(JsonString, EveryAsciiByteReadsBackAsItself) {
 // strict player refuses.
 TEST(JsonReader, RefusesWhatIsNotStrictJson) {
     const std::string_view bad[] = {
-        "",          "[1,]",          "{\"a\":1,}",     "\"raw \x1b byte\"", "\"\xc3\"",     "\"\xc0\xaf\"",
-        "\"\xed\xa0\x80\"", "\"\\ud800\"", "\"\\x41\"",    "01",               "[1] [2]",      "{'a':1}",
-        "[1.]",      "tru",
+        "",
+        "[1,]",
+        "{\"a\":1,}",
+        "\"raw \x1b byte\"",
+        "\"\xc3\"",
+        "\"\xc0\xaf\"",
+        "\"\xed\xa0\x80\"",
+        "\"\\ud800\"",
+        "\"\\x41\"",
+        "01",
+        "[1] [2]",
+        "{'a':1}",
+        "[1.]",
+        "tru",
     };
     for (const std::string_view text : bad) EXPECT_THROW(parseJson(text), JsonError) << text;
     const JsonValue good = parseJson(R"( {"a":[1,-2.5e3,true,null],"b":"\ud83d\ude00\/"} )");

@@ -19,22 +19,29 @@ std::string describe(const std::optional<Rgb>& c) {
     return buffer;
 }
 
-std::string differences(const VTermModel& terminal, const std::function<Wanted(int row, int column)>& wantedAt) {
+std::string differences(const VTermModel& terminal,
+                        const std::function<Wanted(int row, int column)>& wantedAt) {
     std::string report;
     int count = 0;
     for (int row = 0; row < VideoAdapter::rows; ++row) {
         for (int column = 0; column < VideoAdapter::columns; ++column) {
             const Wanted want = wantedAt(row, column);
             const VTermModel::Cell got = terminal.cell(row, column);
-            if (got.glyph == want.glyph && (!want.fg || got.fg == *want.fg) && (!want.bg || got.bg == *want.bg)) {
+            if (got.glyph == want.glyph && (!want.fg || got.fg == *want.fg) &&
+                (!want.bg || got.bg == *want.bg)) {
                 continue;
             }
             if (++count > 5) continue;
             char glyphs[40];
-            std::snprintf(glyphs, sizeof glyphs, "(%d,%d): U+%04X want U+%04X, ", row, column,
-                          static_cast<unsigned>(got.glyph), static_cast<unsigned>(want.glyph));
-            report += glyphs + describe(got.fg) + " on " + describe(got.bg) + ", want " + describe(want.fg) + " on " +
-                      describe(want.bg) + "\n";
+            std::snprintf(glyphs,
+                          sizeof glyphs,
+                          "(%d,%d): U+%04X want U+%04X, ",
+                          row,
+                          column,
+                          static_cast<unsigned>(got.glyph),
+                          static_cast<unsigned>(want.glyph));
+            report += glyphs + describe(got.fg) + " on " + describe(got.bg) + ", want " + describe(want.fg) +
+                      " on " + describe(want.bg) + "\n";
         }
     }
     if (count == 0) return {};
@@ -65,8 +72,10 @@ std::string pageDifferences(const VTermModel& terminal, const VideoAdapter& vide
     });
 }
 
-std::string pictureDifferences(const VTermModel& terminal, const std::array<std::uint8_t, 4000>& cells,
-                               const RgbImage& picture, std::uint64_t frame) {
+std::string pictureDifferences(const VTermModel& terminal,
+                               const std::array<std::uint8_t, 4000>& cells,
+                               const RgbImage& picture,
+                               std::uint64_t frame) {
     VideoAdapter video;
     video.cells = cells;
     return differences(terminal, [&](int row, int column) {
@@ -77,8 +86,10 @@ std::string pictureDifferences(const VTermModel& terminal, const std::array<std:
             want.bg = dot(picture, left, top);
             return want;
         }
-        if (const auto clear = glyphDot(code, false)) want.bg = dot(picture, left + clear->first, top + clear->second);
-        if (const auto set = glyphDot(code, true)) want.fg = dot(picture, left + set->first, top + set->second);
+        if (const auto clear = glyphDot(code, false))
+            want.bg = dot(picture, left + clear->first, top + clear->second);
+        if (const auto set = glyphDot(code, true))
+            want.fg = dot(picture, left + set->first, top + set->second);
         return want;
     });
 }

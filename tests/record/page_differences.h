@@ -17,5 +17,7 @@ std::string pageDifferences(const VTermModel& terminal, const VideoAdapter& vide
 // The same against a moment known from its snapshots: the cells (.bin) at beat `frame`
 // for the glyphs, and the VGA picture (.png, scale 1) for the colours, read from a dot
 // that the ROM font leaves as background and one it sets.
-std::string pictureDifferences(const VTermModel& terminal, const std::array<std::uint8_t, 4000>& cells,
-                               const RgbImage& picture, std::uint64_t frame);
+std::string pictureDifferences(const VTermModel& terminal,
+                               const std::array<std::uint8_t, 4000>& cells,
+                               const RgbImage& picture,
+                               std::uint64_t frame);

@@ -12,14 +12,14 @@
 #include <cinttypes>
 #include <cmath>
 #include <csignal>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/clock.h"
+#include "tests/raster/png_reader.h"
 #include "tests/record/cast_file.h"
 #include "tests/record/driver_screen.h"
-#include "tests/raster/png_reader.h"
 #include "tests/record/page_differences.h"
 #include "tests/support/run_program.h"
 #include "tests/terminal/pty_session.h"
@@ -87,9 +87,17 @@ void expectPageEvents(const Cast& cast) {
             const auto beat = static_cast<std::uint64_t>(std::llround(event.time * 70.086));
             EXPECT_NEAR(event.time, toSeconds(beatTime(beat)), 1e-6) << "event " << i;
         }
-        for (const std::string_view session : {"\x1b[?1049", "\x1b[?2026", "\x1b[?7", "\x1b[?2004", "$p", "\x1b[c",
-                                               "\x1b[>", "\x1b]", "\x1bP"}) {
-            EXPECT_EQ(event.data.find(session), std::string::npos) << "event " << i << " sends " << session.substr(1);
+        for (const std::string_view session : {"\x1b[?1049",
+                                               "\x1b[?2026",
+                                               "\x1b[?7",
+                                               "\x1b[?2004",
+                                               "$p",
+                                               "\x1b[c",
+                                               "\x1b[>",
+                                               "\x1b]",
+                                               "\x1bP"}) {
+            EXPECT_EQ(event.data.find(session), std::string::npos)
+                << "event " << i << " sends " << session.substr(1);
         }
     }
 }
@@ -98,8 +106,14 @@ TEST_F(ProgramRecording, AHeadlessRunReplaysToItsFinalSnapshot) {
     // Any key ends the driver normally; Esc takes its other way out.
     for (const char* keys : {"x", "Esc"}) {
         SCOPED_TRACE(keys);
-        const ProgramRun run = runProgram(
-            driver, {"--headless", "--keys", keys, "--record", file("run.cast"), "--snapshot", "end=" + file("end.bin")});
+        const ProgramRun run = runProgram(driver,
+                                          {"--headless",
+                                           "--keys",
+                                           keys,
+                                           "--record",
+                                           file("run.cast"),
+                                           "--snapshot",
+                                           "end=" + file("end.bin")});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const Cast cast = parseCast(readFile(file("run.cast")));
         expectHeadlessHeader(cast.header, driverTitle);
@@ -134,7 +148,8 @@ TEST_F(ProgramRecording, ARunStoppedByItsTimeLimitLeavesACompleteFile) {
     expectPageEvents(cast);
     EXPECT_LE(cast.events.back().time, limit);
     EXPECT_TRUE(fs::is_directory(dir_));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "a partial file is left";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1)
+        << "a partial file is left";
 }
 
 // Whether `terminal` shows `video`, its blinking cell in either phase.
@@ -152,8 +167,9 @@ TEST_F(ProgramRecording, CtrlCInTheTerminalLeavesACompleteFileOfWhatItShowed) {
     PtySession::Options options;
     options.environment = {"TERM=xterm-256color", "COLORTERM=truecolor"};
     PtySession session({buildPath(driver), "--record", file("live.cast")}, options);
-    ASSERT_TRUE(session.waitFor([&] { return shows(session.screen(), waiting) && !session.screen().cursorVisible(); },
-                                std::chrono::seconds(20)))
+    ASSERT_TRUE(
+        session.waitFor([&] { return shows(session.screen(), waiting) && !session.screen().cursorVisible(); },
+                        std::chrono::seconds(20)))
         << pageDifferences(session.screen(), waiting, 0);
     session.send("\x03");
     const std::optional<int> status = session.waitForExit();
@@ -188,13 +204,22 @@ TEST_F(ProgramRecording, ASignalledHeadlessRunLeavesACompleteFile) {
             const int null = open("/dev/null", O_RDWR);
             for (const int fd : {0, 1, 2}) dup2(null, fd);
             const std::string keys(1, driverEndlessKey);
-            execl(program.c_str(), program.c_str(), "--headless", "--keys", keys.c_str(), "--max-seconds",
-                  "100000000", "--record", path.c_str(), nullptr);
+            execl(program.c_str(),
+                  program.c_str(),
+                  "--headless",
+                  "--keys",
+                  keys.c_str(),
+                  "--max-seconds",
+                  "100000000",
+                  "--record",
+                  path.c_str(),
+                  nullptr);
             _exit(127);
         }
         // Under way once frames have been written: its handlers are in place by then.
         int status = 0;
-        for (int tries = 0; tries < 1000 && partialSize() < 100'000 && waitpid(child, &status, WNOHANG) == 0; ++tries) {
+        for (int tries = 0; tries < 1000 && partialSize() < 100'000 && waitpid(child, &status, WNOHANG) == 0;
+             ++tries) {
             usleep(10'000);
         }
         kill(child, signal);
@@ -207,7 +232,8 @@ TEST_F(ProgramRecording, ASignalledHeadlessRunLeavesACompleteFile) {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
         const Cast cast = parseCast(readFile(path));
         expectPageEvents(cast);
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "a partial file is left";
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1)
+            << "a partial file is left";
         fs::remove(path);
     }
 }
@@ -222,7 +248,8 @@ TEST_F(ProgramRecording, AnUnwritableDestinationExitsOneAndLeavesNoFile) {
         EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_FALSE(fs::is_regular_file(target));
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "a partial file is left";
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1)
+            << "a partial file is left";
     }
 }
 
@@ -270,8 +297,13 @@ TEST_P(MovieRecording, AReplayShowsEverySnapshotOfTheRunAndTheSameKeysGiveTheSam
     const MovieCase& movie = GetParam();
     // Through the dialogue, pictures, fades and messages of the first minutes.
     const std::vector<std::uint64_t> beats = {300, 1400, 3200, 6300, 10500, 16800};
-    std::vector<std::string> args = {"--headless", "--keys", movie.keys, "--record", file("movie.cast"),
-                                     "--snapshot", "end=" + file("end.bin")};
+    std::vector<std::string> args = {"--headless",
+                                     "--keys",
+                                     movie.keys,
+                                     "--record",
+                                     file("movie.cast"),
+                                     "--snapshot",
+                                     "end=" + file("end.bin")};
     for (const std::uint64_t beat : beats) {
         const std::string at = beatSeconds(beat) + "=" + file(std::to_string(beat));
         args.insert(args.end(), {"--snapshot", at + ".bin", "--snapshot", at + ".png"});
@@ -286,25 +318,31 @@ TEST_P(MovieRecording, AReplayShowsEverySnapshotOfTheRunAndTheSameKeysGiveTheSam
     VTermModel terminal(25, 80);
     std::size_t next = 0;
     for (const std::uint64_t beat : beats) {
-        for (; next < cast.events.size() && cast.events[next].time < toSeconds(beatTime(beat)) + 1e-6; ++next) {
+        for (; next < cast.events.size() && cast.events[next].time < toSeconds(beatTime(beat)) + 1e-6;
+             ++next) {
             terminal.feed(cast.events[next].data);
         }
         const std::string name = file(std::to_string(beat));
-        EXPECT_EQ(pictureDifferences(terminal, cellsOf(readFile(name + ".bin")), readPng(name + ".png"), beat), "")
+        EXPECT_EQ(
+            pictureDifferences(terminal, cellsOf(readFile(name + ".bin")), readPng(name + ".png"), beat), "")
             << "at " << beatSeconds(beat) << " s";
     }
     for (; next < cast.events.size(); ++next) terminal.feed(cast.events[next].data);
     EXPECT_EQ(pageDifferences(terminal, pageOf(readFile(file("end.bin"))), 0), "");
     EXPECT_EQ(terminal.scrolledLines(), 0);
 
-    const ProgramRun again = runProgram(movie.program, {"--headless", "--keys", movie.keys, "--record", file("again.cast")});
+    const ProgramRun again =
+        runProgram(movie.program, {"--headless", "--keys", movie.keys, "--record", file("again.cast")});
     ASSERT_EQ(again.exitCode, 0) << again.err;
     EXPECT_TRUE(readFile(file("again.cast")) == bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Movies, MovieRecording,
+INSTANTIATE_TEST_SUITE_P(Movies,
+                         MovieRecording,
                          testing::Values(MovieCase{"brassmoor", "Brassmoor", "n 2 n D G Y S Esc+1"},
                                          MovieCase{"quillhaven", "Quillhaven", "n 2 n 1 Esc+1"}),
-                         [](const testing::TestParamInfo<MovieCase>& info) { return std::string(info.param.program); });
+                         [](const testing::TestParamInfo<MovieCase>& info) {
+                             return std::string(info.param.program);
+                         });
 
 }  // namespace

@@ -34,8 +34,9 @@ protected:
         return parseCast(readFile(path_));
     }
 
-    const std::string path_ = (std::filesystem::temp_directory_path() /
-                               ("recorder-" + std::to_string(getpid()) + ".cast")).string();
+    const std::string path_ =
+        (std::filesystem::temp_directory_path() / ("recorder-" + std::to_string(getpid()) + ".cast"))
+            .string();
     TestMachine machine_{"", 60};
 };
 

@@ -77,7 +77,8 @@ TEST_P(Allocations, NoneFromTheEndOfStartUpToTheExit) {
     setCurrentMachine(nullptr);
     stopCountingAllocations();
     std::string firstRow;
-    for (int column = 0; column < 80; ++column) firstRow += static_cast<char>(machine.video.cells[2 * column]);
+    for (int column = 0; column < 80; ++column)
+        firstRow += static_cast<char>(machine.video.cells[2 * column]);
     const std::string closing(reinterpret_cast<const char*>(look.closingLine.chars), look.closingLine.length);
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(firstRow.substr(0, closing.size()), closing) << "the run did not reach the movie's end";

@@ -22,12 +22,21 @@ protected:
     // Every output a run can write, named in the test's folder.
     std::vector<std::string> allOutputs() const {
         const std::string dir = dir_.string();
-        return {"--trace", dir + "/t.jsonl", "--record", dir + "/r.cast", "--video", dir + "/v.mp4",
-                "--snapshot", "end=" + dir + "/e.png", "--snapshot", "1=" + dir + "/s.bin"};
+        return {"--trace",
+                dir + "/t.jsonl",
+                "--record",
+                dir + "/r.cast",
+                "--video",
+                dir + "/v.mp4",
+                "--snapshot",
+                "end=" + dir + "/e.png",
+                "--snapshot",
+                "1=" + dir + "/s.bin"};
     }
     bool nothingWritten() const { return fs::is_empty(dir_); }
 
-    const fs::path dir_ = fs::temp_directory_path() / ("bad-input-" + GetParam() + "-" + std::to_string(getpid()));
+    const fs::path dir_ =
+        fs::temp_directory_path() / ("bad-input-" + GetParam() + "-" + std::to_string(getpid()));
 };
 
 struct Refusal {
@@ -51,15 +60,18 @@ const std::vector<Refusal> refusals = {
     {{"--max-seconds", "60"}, "--max-seconds goes with --headless"},
     {{"--headless", "--max-seconds", "1e3"}, "--max-seconds: '1e3' is not a number of seconds"},
     {{"--headless", "--max-seconds", "-5"}, "--max-seconds: '-5' is not a number of seconds"},
-    {{"--headless", "--max-seconds", "99999999999"}, "--max-seconds: '99999999999' is not a number of seconds"},
+    {{"--headless", "--max-seconds", "99999999999"},
+     "--max-seconds: '99999999999' is not a number of seconds"},
     {{"--window", "--headless"}, "--window and --headless exclude each other"},
     // Key-script items.
     {{"--keys", "n 2 n"}, "--keys goes with --headless"},
     {{"--headless", "--keys", "n 2 Alt+?"}, "--keys: key script item 3 'Alt+?': unknown key"},
     {{"--headless", "--keys", "n Ctrl+C"}, "--keys: key script item 2 'Ctrl+C': unknown key"},
     {{"--headless", "--keys", "F0"}, "--keys: key script item 1 'F0': unknown key"},
-    {{"--headless", "--keys", "n,Esc@soon"}, "--keys: key script item 2 'Esc@soon': 'soon' is not a number of seconds"},
-    {{"--headless", "--keys", "Space@-1"}, "--keys: key script item 1 'Space@-1': '-1' is not a number of seconds"},
+    {{"--headless", "--keys", "n,Esc@soon"},
+     "--keys: key script item 2 'Esc@soon': 'soon' is not a number of seconds"},
+    {{"--headless", "--keys", "Space@-1"},
+     "--keys: key script item 1 'Space@-1': '-1' is not a number of seconds"},
     {{"--headless", "--keys", "y+"}, "--keys: key script item 1 'y+': '' is not a number of seconds"},
     {{"--headless", "--keys", "y@1.0000000001"},
      "--keys: key script item 1 'y@1.0000000001': '1.0000000001' is not a number of seconds"},
@@ -72,12 +84,14 @@ const std::vector<Refusal> refusals = {
     {{"--headless", "--snapshot", "1.5.=x.png"}, "--snapshot: '1.5.' is not a number of seconds"},
     {{"--headless", "--snapshot", "=x.bin"}, "--snapshot: '' is not a number of seconds"},
     {{"--headless", "--snapshot", "later=x.bin"}, "--snapshot: 'later' is not a number of seconds"},
-    {{"--headless", "--snapshot", "end"}, "--snapshot takes SECONDS=FILE, e.g. 12.5=shot.png or end=shot.bin"},
+    {{"--headless", "--snapshot", "end"},
+     "--snapshot takes SECONDS=FILE, e.g. 12.5=shot.png or end=shot.bin"},
     // File names.
     {{"--headless", "--trace="}, "an output file name is empty"},
     {{"--headless", "--record", ""}, "an output file name is empty"},
     {{"--headless", "--video="}, "an output file name is empty"},
-    {{"--headless", "--snapshot", "end="}, "--snapshot takes SECONDS=FILE, e.g. 12.5=shot.png or end=shot.bin"},
+    {{"--headless", "--snapshot", "end="},
+     "--snapshot takes SECONDS=FILE, e.g. 12.5=shot.png or end=shot.bin"},
     {{"--headless", "--snapshot", "2=shot.jpg"}, "--snapshot: 'shot.jpg' must end in .png or .bin"},
     {{"--headless", "--snapshot", "2=png"}, "--snapshot: 'png' must end in .png or .bin"},
 };
@@ -89,7 +103,9 @@ TEST_P(BadInput, IsRefusedWithItsReasonOnOneLineAndWritesNothing) {
         const ProgramRun run = runProgram(GetParam(), args);
         SCOPED_TRACE(refusal.reason);
         EXPECT_EQ(run.exitCode, 2);
-        EXPECT_EQ(run.err, GetParam() + ": " + refusal.reason + "\nTry '" + GetParam() + " --help' for more information.\n");
+        EXPECT_EQ(
+            run.err,
+            GetParam() + ": " + refusal.reason + "\nTry '" + GetParam() + " --help' for more information.\n");
         EXPECT_TRUE(run.out.empty());
         EXPECT_TRUE(nothingWritten());
     }
@@ -103,7 +119,8 @@ TEST_P(BadInput, ControlBytesOfAnArgumentAreShownAndNeverSent) {
     for (const auto& [args, reason] : cases) {
         const ProgramRun run = runProgram(GetParam(), args);
         EXPECT_EQ(run.exitCode, 2);
-        EXPECT_EQ(run.err, GetParam() + ": " + reason + "\nTry '" + GetParam() + " --help' for more information.\n");
+        EXPECT_EQ(run.err,
+                  GetParam() + ": " + reason + "\nTry '" + GetParam() + " --help' for more information.\n");
     }
 }
 
@@ -112,8 +129,9 @@ TEST_P(BadInput, AnUnknownVideoTypeExitsOneBeforeAnythingIsWritten) {
     args.insert(args.end(), {"--headless", "--keys", "n 2 n", "--video", (dir_ / "v.avi").string()});
     const ProgramRun run = runProgram(GetParam(), args);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, GetParam() + ": cannot write " + (dir_ / "v.avi").string() +
-                           ": a video is .mp4, .webm, .mkv or .gif\n");
+    EXPECT_EQ(run.err,
+              GetParam() + ": cannot write " + (dir_ / "v.avi").string() +
+                  ": a video is .mp4, .webm, .mkv or .gif\n");
     EXPECT_TRUE(nothingWritten());
 }
 

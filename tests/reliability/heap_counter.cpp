@@ -25,14 +25,15 @@ long countedAllocations() { return allocations; }
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime's hook interface (its header ships with clang only).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onAllocation)(const volatile void*, std::size_t),
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onAllocation)(const volatile void*,
+                                                                              std::size_t),
                                                          void (*onFree)(const volatile void*));
 
 namespace {
 
 const bool hooked = [] {
-    return __sanitizer_install_malloc_and_free_hooks([](const volatile void*, std::size_t) { noteAllocation(); },
-                                                     [](const volatile void*) {}) != 0;
+    return __sanitizer_install_malloc_and_free_hooks(
+               [](const volatile void*, std::size_t) { noteAllocation(); }, [](const volatile void*) {}) != 0;
 }();
 
 }  // namespace

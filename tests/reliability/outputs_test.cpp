@@ -27,11 +27,26 @@ struct Output {
 
 // Every kind of output, each in a short run that its time limit ends (exit code 3).
 const Output outputs[] = {
-    {"t.jsonl", [](const std::string& path) { return std::vector<std::string>{"--trace", path}; }},
-    {"r.cast", [](const std::string& path) { return std::vector<std::string>{"--record", path}; }},
-    {"v.mp4", [](const std::string& path) { return std::vector<std::string>{"--video", path}; }},
-    {"s.bin", [](const std::string& path) { return std::vector<std::string>{"--snapshot", "2=" + path}; }},
-    {"e.png", [](const std::string& path) { return std::vector<std::string>{"--snapshot", "end=" + path}; }},
+    {"t.jsonl",
+     [](const std::string& path) {
+         return std::vector<std::string>{"--trace", path};
+     }},
+    {"r.cast",
+     [](const std::string& path) {
+         return std::vector<std::string>{"--record", path};
+     }},
+    {"v.mp4",
+     [](const std::string& path) {
+         return std::vector<std::string>{"--video", path};
+     }},
+    {"s.bin",
+     [](const std::string& path) {
+         return std::vector<std::string>{"--snapshot", "2=" + path};
+     }},
+    {"e.png",
+     [](const std::string& path) {
+         return std::vector<std::string>{"--snapshot", "end=" + path};
+     }},
 };
 
 class Destinations : public testing::TestWithParam<std::string> {
@@ -39,7 +54,9 @@ protected:
     void SetUp() override { fs::create_directories(dir_); }
     void TearDown() override { fs::remove_all(dir_); }
 
-    ProgramRun run(const Output& output, const std::string& path, std::optional<std::size_t> fileSizeLimit = {}) const {
+    ProgramRun run(const Output& output,
+                   const std::string& path,
+                   std::optional<std::size_t> fileSizeLimit = {}) const {
         std::vector<std::string> args{"--headless", "--keys", "n 2 n", "--max-seconds", "4"};
         const std::vector<std::string> outputArgs = output.args(path);
         args.insert(args.end(), outputArgs.begin(), outputArgs.end());
@@ -47,7 +64,9 @@ protected:
     }
 
     // The run failed with one line naming the target, and left no file but `kept`.
-    void expectFailure(const ProgramRun& run, const std::string& path, const std::vector<fs::path>& kept = {}) const {
+    void expectFailure(const ProgramRun& run,
+                       const std::string& path,
+                       const std::vector<fs::path>& kept = {}) const {
         EXPECT_EQ(run.exitCode, 1) << run.err;
         EXPECT_EQ(run.err.rfind(GetParam() + ": cannot write " + path + ": ", 0), 0u) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
@@ -56,7 +75,8 @@ protected:
         EXPECT_EQ(left, kept) << "a partial file is left";
     }
 
-    const fs::path dir_ = fs::temp_directory_path() / ("destinations-" + GetParam() + "-" + std::to_string(getpid()));
+    const fs::path dir_ =
+        fs::temp_directory_path() / ("destinations-" + GetParam() + "-" + std::to_string(getpid()));
 };
 
 TEST_P(Destinations, AMissingFolderOrAFolderInTheFilesPlaceFails) {

@@ -84,15 +84,19 @@ public:
 
 private:
     bool chance(double p) { return uniform(0, 1) < p; }
-    double uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
+    double uniform(double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random_);
+    }
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
 
     std::string anyKey(bool escAllowed) {
         static const std::vector<std::string> named = {
-            "Enter", "Space", "Tab", "Backspace", "Up", "Down", "Left", "Right", "Home", "End", "PgUp", "PgDn",
-            "Insert", "Delete", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
-            "Alt+A", "Alt+X", "Alt+Z", "Alt+0", "Alt+9"};
-        static const std::string printable = "abcdefghijklmnopqrstuvwxyzABCDGNSY0123456789!#$%&()*-./:;<=>?[]^_{|}~";
+            "Enter", "Space", "Tab",   "Backspace", "Up",     "Down",   "Left", "Right",
+            "Home",  "End",   "PgUp",  "PgDn",      "Insert", "Delete", "F1",   "F2",
+            "F3",    "F4",    "F5",    "F6",        "F7",     "F8",     "F9",   "F10",
+            "F11",   "F12",   "Alt+A", "Alt+X",     "Alt+Z",  "Alt+0",  "Alt+9"};
+        static const std::string printable =
+            "abcdefghijklmnopqrstuvwxyzABCDGNSY0123456789!#$%&()*-./:;<=>?[]^_{|}~";
         const double kind = uniform(0, 1);
         if (escAllowed && kind < 0.03) return "Esc";
         if (kind < 0.35) return named[static_cast<std::size_t>(pick(static_cast<int>(named.size())))];
@@ -115,7 +119,9 @@ class EndScreen {
 public:
     explicit EndScreen(std::string cells) : cells_(std::move(cells)) {}
     bool complete() const { return cells_.size() == 4000; }
-    char ch(int column, int row) const { return cells_[static_cast<std::size_t>(160 * (row - 1) + 2 * (column - 1))]; }
+    char ch(int column, int row) const {
+        return cells_[static_cast<std::size_t>(160 * (row - 1) + 2 * (column - 1))];
+    }
     bool blank(const Window& w) const {
         for (int row = w.top; row <= w.bottom; ++row) {
             for (int column = w.left; column <= w.right; ++column) {
@@ -137,11 +143,12 @@ private:
 enum class Ending { stopped, closingLine, blankScreen, blankWindow, other };
 
 Ending endingOf(const Movie& movie, const EndScreen& screen, bool effectsOff) {
-    const std::string closing(reinterpret_cast<const char*>(movie.look.closingLine.chars), movie.look.closingLine.length);
+    const std::string closing(reinterpret_cast<const char*>(movie.look.closingLine.chars),
+                              movie.look.closingLine.length);
     if (screen.rowText(1) == closing && screen.blank({1, 2, 80, 25})) return Ending::closingLine;
     if (screen.blank({1, 1, 80, 25})) return Ending::blankScreen;
-    const bool window = std::any_of(movie.windows.begin(), movie.windows.end(),
-                                    [&](const Window& w) { return screen.blank(w); });
+    const bool window = std::any_of(
+        movie.windows.begin(), movie.windows.end(), [&](const Window& w) { return screen.blank(w); });
     return effectsOff && window ? Ending::blankWindow : Ending::other;
 }
 
@@ -157,8 +164,9 @@ Outcome soak(const Movie& movie, unsigned seed, const fs::path& dir) {
     RandomViewer viewer(seed);
     Outcome outcome{seed, viewer.script(), {}, Ending::stopped, {}};
     const fs::path end = dir / (std::to_string(seed) + ".bin");
-    outcome.run = runProgram(movie.program, {"--headless", "--keys", outcome.keys, "--max-seconds", "4500",
-                                             "--snapshot", "end=" + end.string()});
+    outcome.run = runProgram(
+        movie.program,
+        {"--headless", "--keys", outcome.keys, "--max-seconds", "4500", "--snapshot", "end=" + end.string()});
     const ProgramRun& run = outcome.run;
     const std::string stopLine = movie.program + ": the ";
     if (run.exitCode == 0) {
@@ -172,7 +180,8 @@ Outcome soak(const Movie& movie, unsigned seed, const fs::path& dir) {
             outcome.problem = "more than its stop line on stderr";
         }
     } else {
-        outcome.problem = "exit code " + std::to_string(run.exitCode) + ", signal " + std::to_string(run.signal);
+        outcome.problem =
+            "exit code " + std::to_string(run.exitCode) + ", signal " + std::to_string(run.signal);
     }
     fs::remove(end);
     return outcome;
@@ -196,18 +205,24 @@ TEST_P(Soak, EveryRandomViewerEndsTheMovieCleanly) {
 
     int closings = 0, aborts = 0;
     for (const Outcome& outcome : outcomes) {
-        EXPECT_EQ(outcome.problem, "") << "seed " << outcome.seed << ": " << outcome.run.err << "\nkeys: " << outcome.keys;
+        EXPECT_EQ(outcome.problem, "")
+            << "seed " << outcome.seed << ": " << outcome.run.err << "\nkeys: " << outcome.keys;
         closings += outcome.ending == Ending::closingLine;
         aborts += outcome.ending == Ending::blankScreen || outcome.ending == Ending::blankWindow;
     }
-    std::printf("%s: %d closing lines, %d aborts, %d stopped by their scripts\n", GetParam().program.c_str(), closings,
-                aborts, runsPerMovie - closings - aborts);
+    std::printf("%s: %d closing lines, %d aborts, %d stopped by their scripts\n",
+                GetParam().program.c_str(),
+                closings,
+                aborts,
+                runsPerMovie - closings - aborts);
     // The viewers must reach both endings, or the scripts test less than they seem to.
     EXPECT_GT(closings, 0);
     EXPECT_GT(aborts, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothMovies, Soak, testing::ValuesIn(movies),
+INSTANTIATE_TEST_SUITE_P(BothMovies,
+                         Soak,
+                         testing::ValuesIn(movies),
                          [](const testing::TestParamInfo<Movie>& info) { return info.param.program; });
 
 }  // namespace

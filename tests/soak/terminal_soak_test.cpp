@@ -20,11 +20,43 @@ using namespace std::chrono_literals;
 // Pieces a terminal may send; Ctrl+C, Ctrl+\ and Ctrl+Z are left out, as they end or
 // stop the program.
 const std::vector<std::string> pieces = {
-    "a", "Z", "7", " ", "\r", "\t", "\x7f", "\x08", "\x01", "\x1b", "\x1b\x1b", "\x1b[A", "\x1b[1;5D", "\x1bOP",
-    "\x1b[15;2~", "\x1b[[E", "\x1b\x1b[11~", "\x1bn", "\x1b[", "\x1b[12", "\x1b[99999999999999999999~",
-    "\x1b[200~pasted \x1b[A text\x1b[201~", "\x1b[200~never ends", "\x1b[<0;10;10M", "\x1b[I", "\x1b[12;40R",
-    "\x1b]11;rgb:0000/0000/0000\x07", "\x1bP1$r0m\x1b\\", "\x1b[?62;22c", "\xc3\xa9", "\xe2\x96\x91", "\xc3",
-    "\x80", "\xf0\x9f\x98\x80", "\xff", std::string(40, 'x'), std::string(200, '1'),
+    "a",
+    "Z",
+    "7",
+    " ",
+    "\r",
+    "\t",
+    "\x7f",
+    "\x08",
+    "\x01",
+    "\x1b",
+    "\x1b\x1b",
+    "\x1b[A",
+    "\x1b[1;5D",
+    "\x1bOP",
+    "\x1b[15;2~",
+    "\x1b[[E",
+    "\x1b\x1b[11~",
+    "\x1bn",
+    "\x1b[",
+    "\x1b[12",
+    "\x1b[99999999999999999999~",
+    "\x1b[200~pasted \x1b[A text\x1b[201~",
+    "\x1b[200~never ends",
+    "\x1b[<0;10;10M",
+    "\x1b[I",
+    "\x1b[12;40R",
+    "\x1b]11;rgb:0000/0000/0000\x07",
+    "\x1bP1$r0m\x1b\\",
+    "\x1b[?62;22c",
+    "\xc3\xa9",
+    "\xe2\x96\x91",
+    "\xc3",
+    "\x80",
+    "\xf0\x9f\x98\x80",
+    "\xff",
+    std::string(40, 'x'),
+    std::string(200, '1'),
     "\x1b[" + std::string(100, '7') + "A",
 };
 
@@ -41,7 +73,8 @@ void typeAtRandom(const std::string& program, unsigned seed) {
             burst += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
         }
         session.send(burst);
-        status = session.waitForExit(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 60)(random)));
+        status =
+            session.waitForExit(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 60)(random)));
     }
     if (!status) {
         session.send("\x03");

@@ -13,7 +13,9 @@
 
 std::string buildPath(const std::string& relative) { return std::string(MOVIES_BUILD_DIR) + "/" + relative; }
 
-std::string sourcePath(const std::string& relative) { return std::string(MOVIES_SOURCE_DIR) + "/" + relative; }
+std::string sourcePath(const std::string& relative) {
+    return std::string(MOVIES_SOURCE_DIR) + "/" + relative;
+}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -22,7 +24,8 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
-ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
+ProgramRun runProgram(const std::string& program,
+                      const std::vector<std::string>& args,
                       std::optional<std::size_t> fileSizeLimit) {
     // Ready before the fork, and the pipes closed on exec, so that tests may run
     // programs from several threads at once.

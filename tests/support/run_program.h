@@ -16,7 +16,8 @@ struct ProgramRun {
 // `program` is a file name in the build tree, e.g. "brassmoor". With `fileSizeLimit`,
 // the program may write no file beyond that many bytes (RLIMIT_FSIZE, with SIGXFSZ
 // ignored): a write past it fails as it would on a full disk.
-ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
+ProgramRun runProgram(const std::string& program,
+                      const std::vector<std::string>& args,
                       std::optional<std::size_t> fileSizeLimit = std::nullopt);
 
 // Paths in the build tree and the source tree.

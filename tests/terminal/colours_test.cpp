@@ -11,7 +11,8 @@ TEST(TerminalColours, TheSixteenPcColoursAreTheirAnsiColours) {
     // PC colour order is blue-green-red; ANSI's is red-green-blue.
     const int ansiOfPc[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
     for (int pc = 0; pc < 16; ++pc) {
-        EXPECT_EQ(terminalColour(video.colour(pc), ColourDepth::palette16), static_cast<TerminalColour>(ansiOfPc[pc]))
+        EXPECT_EQ(terminalColour(video.colour(pc), ColourDepth::palette16),
+                  static_cast<TerminalColour>(ansiOfPc[pc]))
             << "PC colour " << pc;
     }
 }
@@ -21,8 +22,14 @@ TEST(TerminalColours, NearestOfTheFixed256) {
         Rgb rgb;
         TerminalColour index;
     };
-    for (const Case c : {Case{{0, 0, 0}, 16}, {{255, 255, 255}, 231}, {{170, 0, 0}, 124}, {{170, 170, 170}, 248},
-                         {{85, 85, 85}, 240}, {{255, 255, 85}, 227}, {{0, 0, 170}, 19}, {{1, 1, 1}, 16}}) {
+    for (const Case c : {Case{{0, 0, 0}, 16},
+                         {{255, 255, 255}, 231},
+                         {{170, 0, 0}, 124},
+                         {{170, 170, 170}, 248},
+                         {{85, 85, 85}, 240},
+                         {{255, 255, 85}, 227},
+                         {{0, 0, 170}, 19},
+                         {{1, 1, 1}, 16}}) {
         EXPECT_EQ(terminalColour(c.rgb, ColourDepth::palette256), c.index)
             << int(c.rgb.r) << "," << int(c.rgb.g) << "," << int(c.rgb.b);
     }

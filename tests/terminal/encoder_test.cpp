@@ -14,21 +14,23 @@ namespace {
 constexpr std::string_view autowrapOff = "\x1b[?7l";
 
 // Every cell of the page, at the layout's place, shows the adapter's cell.
-void expectPageShown(const VTermModel& terminal, const VideoAdapter& video, std::uint64_t frame, int top = 0,
-                     int left = 0) {
+void expectPageShown(
+    const VTermModel& terminal, const VideoAdapter& video, std::uint64_t frame, int top = 0, int left = 0) {
     int wrong = 0;
     for (int row = 0; row < VideoAdapter::rows; ++row) {
         for (int column = 0; column < VideoAdapter::columns; ++column) {
             const ExpectedCell want = expectedCell(video, row, column, VideoAdapter::blinkOn(frame));
             const VTermModel::Cell got = terminal.cell(top + row, left + column);
-            const bool same = got.glyph == want.glyph && got.bg == want.bg && (want.glyph == U' ' || got.fg == want.fg);
+            const bool same =
+                got.glyph == want.glyph && got.bg == want.bg && (want.glyph == U' ' || got.fg == want.fg);
             if (!same && ++wrong <= 5) {
-                ADD_FAILURE() << "cell " << row << "," << column << ": glyph U+" << std::hex << std::uint32_t(got.glyph)
-                              << " want U+" << std::uint32_t(want.glyph) << std::dec << ", fg " << int(got.fg.r) << "/"
-                              << int(got.fg.g) << "/" << int(got.fg.b) << " want " << int(want.fg.r) << "/"
-                              << int(want.fg.g) << "/" << int(want.fg.b) << ", bg " << int(got.bg.r) << "/"
-                              << int(got.bg.g) << "/" << int(got.bg.b) << " want " << int(want.bg.r) << "/"
-                              << int(want.bg.g) << "/" << int(want.bg.b);
+                ADD_FAILURE() << "cell " << row << "," << column << ": glyph U+" << std::hex
+                              << std::uint32_t(got.glyph) << " want U+" << std::uint32_t(want.glyph)
+                              << std::dec << ", fg " << int(got.fg.r) << "/" << int(got.fg.g) << "/"
+                              << int(got.fg.b) << " want " << int(want.fg.r) << "/" << int(want.fg.g) << "/"
+                              << int(want.fg.b) << ", bg " << int(got.bg.r) << "/" << int(got.bg.g) << "/"
+                              << int(got.bg.b) << " want " << int(want.bg.r) << "/" << int(want.bg.g) << "/"
+                              << int(want.bg.b);
             }
         }
     }
@@ -200,10 +202,12 @@ TEST(TerminalEncoder, UsesThePaletteOfSmallerColourDepths) {
                 const VTermModel::Cell got = terminal.cell(row, column);
                 const std::uint8_t attribute = video.cells[2 * (row * 80 + column) + 1];
                 ASSERT_TRUE(got.bgIndexed);
-                EXPECT_EQ(static_cast<TerminalColour>(got.bgIndex), terminalColour(video.colour((attribute >> 4) & 7), depth));
+                EXPECT_EQ(static_cast<TerminalColour>(got.bgIndex),
+                          terminalColour(video.colour((attribute >> 4) & 7), depth));
                 if (got.glyph != U' ') {
                     ASSERT_TRUE(got.fgIndexed);
-                    EXPECT_EQ(static_cast<TerminalColour>(got.fgIndex), terminalColour(video.colour(attribute & 15), depth));
+                    EXPECT_EQ(static_cast<TerminalColour>(got.fgIndex),
+                              terminalColour(video.colour(attribute & 15), depth));
                 }
             }
         }

@@ -5,9 +5,12 @@
 #include "platform/terminal/keyparser.h"
 
 // Readable failures: keys as (ASCII, scan), replies by kind and fields.
-void PrintTo(const PcKey& key, std::ostream* out) { *out << "(" << int(key.ascii) << "," << int(key.scan) << ")"; }
+void PrintTo(const PcKey& key, std::ostream* out) {
+    *out << "(" << int(key.ascii) << "," << int(key.scan) << ")";
+}
 void PrintTo(const TerminalReply& reply, std::ostream* out) {
-    *out << "reply " << static_cast<int>(reply.kind) << " " << reply.mode << " " << reply.state << " '" << reply.text << "'";
+    *out << "reply " << static_cast<int>(reply.kind) << " " << reply.mode << " " << reply.state << " '"
+         << reply.text << "'";
 }
 
 namespace {
@@ -122,8 +125,14 @@ const std::vector<Case> cases = {
     // Alt as Esc then the key.
     {"Alt+N", "\x1bn", {ext(49)}},
     {"Alt+Shift+N", "\x1bN", {ext(49)}},
-    {"Alt+1", "\x1b" "1", {ext(120)}},
-    {"Alt+0", "\x1b" "0", {ext(129)}},
+    {"Alt+1",
+     "\x1b"
+     "1",
+     {ext(120)}},
+    {"Alt+0",
+     "\x1b"
+     "0",
+     {ext(129)}},
     {"Alt+-", "\x1b-", {ext(130)}},
     {"Alt+Backspace", "\x1b\x7f", {ext(14)}},
     {"Alt+Enter", "\x1b\r", {ext(28)}},
@@ -136,15 +145,27 @@ const std::vector<Case> cases = {
     {"pound sign", "\xc2\xa3", {{0x9C, 0}}},
     {"euro sign (not in CP437)", "\xe2\x82\xac", {}},
     {"emoji (not in CP437)", "\xf0\x9f\x98\x80", {}},
-    {"broken UTF-8", "\xc3" "a", {{'a', 30}}},
-    {"stray continuation byte", "\x80" "b", {{'b', 48}}},
+    {"broken UTF-8",
+     "\xc3"
+     "a",
+     {{'a', 30}}},
+    {"stray continuation byte",
+     "\x80"
+     "b",
+     {{'b', 48}}},
     // Swallowed whole.
-    {"unknown CSI", "\x1b[?1;2;3x" "q", {{'q', 16}}},
+    {"unknown CSI",
+     "\x1b[?1;2;3x"
+     "q",
+     {{'q', 16}}},
     {"SGR mouse report", "\x1b[<0;10;10M", {}},
     {"focus report", "\x1b[I", {}},
     {"keypad centre", "\x1b[E", {}},
     {"cursor position report", "\x1b[12;40R", {}},
-    {"OSC colour reply (BEL)", "\x1b]11;rgb:0000/0000/0000\x07" "z", {{'z', 44}}},
+    {"OSC colour reply (BEL)",
+     "\x1b]11;rgb:0000/0000/0000\x07"
+     "z",
+     {{'z', 44}}},
     {"OSC reply (ST)", "\x1b]10;rgb:ffff/ffff/ffff\x1b\\", {}},
     {"bracketed paste", "\x1b[200~hello \x1b[A world\r\x1b[201~x", {{'x', 45}}},
     {"keys around a sequence", "a\x1b[Bb", {{'a', 30}, ext(80), {'b', 48}}},

@@ -8,7 +8,8 @@
 namespace {
 
 void put(VideoAdapter& video, int row, int column, const char* text) {
-    for (std::size_t i = 0; i < std::strlen(text); ++i) video.cells[2 * (row * 80 + column + static_cast<int>(i))] = static_cast<std::uint8_t>(text[i]);
+    for (std::size_t i = 0; i < std::strlen(text); ++i)
+        video.cells[2 * (row * 80 + column + static_cast<int>(i))] = static_cast<std::uint8_t>(text[i]);
 }
 
 TEST(TextAboveCursor, IsTheClosingLineAfterANormalEnd) {

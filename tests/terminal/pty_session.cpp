@@ -30,7 +30,8 @@ std::string readFile(const std::string& path) {
 
 std::string sttyForm(const termios& modes) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%x:%x:%x:%x", modes.c_iflag, modes.c_oflag, modes.c_cflag, modes.c_lflag);
+    std::snprintf(
+        buffer, sizeof buffer, "%x:%x:%x:%x", modes.c_iflag, modes.c_oflag, modes.c_cflag, modes.c_lflag);
     std::string text = buffer;
     for (int i = 0; i < NCCS; ++i) {
         std::snprintf(buffer, sizeof buffer, ":%x", modes.c_cc[i]);
@@ -48,12 +49,14 @@ PtySession::PtySession(const std::vector<std::string>& argv, Options options)
     unlockpt(master_);
     const std::string slavePath = ptsname(master_);
     slave_ = open(slavePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    winsize size{static_cast<unsigned short>(options_.rows), static_cast<unsigned short>(options_.columns), 0, 0};
+    winsize size{
+        static_cast<unsigned short>(options_.rows), static_cast<unsigned short>(options_.columns), 0, 0};
     ioctl(master_, TIOCSWINSZ, &size);
     modesAtStart_ = modes();
     fcntl(master_, F_SETFL, O_NONBLOCK);
     screen_.onReply([this](std::string_view reply) {
-        const std::string bytes = options_.rewriteReplies ? options_.rewriteReplies(reply) : std::string(reply);
+        const std::string bytes =
+            options_.rewriteReplies ? options_.rewriteReplies(reply) : std::string(reply);
         send(bytes);
     });
 
@@ -82,7 +85,8 @@ PtySession::PtySession(const std::vector<std::string>& argv, Options options)
             setpgid(0, 0);
             tcsetpgrp(tty, getpgrp());
             const int err = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int out = options_.stdoutToFile ? open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600) : tty;
+            const int out =
+                options_.stdoutToFile ? open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600) : tty;
             dup2(options_.stdinFromNull ? open("/dev/null", O_RDONLY) : tty, 0);
             dup2(out, 1);
             dup2(err, 2);
@@ -96,7 +100,8 @@ PtySession::PtySession(const std::vector<std::string>& argv, Options options)
             std::vector<char*> args, env;
             for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
             args.push_back(nullptr);
-            for (const std::string& variable : environment) env.push_back(const_cast<char*>(variable.c_str()));
+            for (const std::string& variable : environment)
+                env.push_back(const_cast<char*>(variable.c_str()));
             env.push_back(nullptr);
             execve(args[0], args.data(), env.data());
             _exit(127);
@@ -206,7 +211,8 @@ std::optional<int> PtySession::waitForExit(std::chrono::milliseconds timeout) {
 
 bool PtySession::waitForStop(std::chrono::milliseconds timeout) {
     int status = 0;
-    const bool stopped = waitFor([&] { return read(statusPipe_, &status, sizeof status) == sizeof status; }, timeout);
+    const bool stopped =
+        waitFor([&] { return read(statusPipe_, &status, sizeof status) == sizeof status; }, timeout);
     for (int i = 0; i < 5; ++i) pump(std::chrono::milliseconds(2));
     return stopped && WIFSTOPPED(status);
 }

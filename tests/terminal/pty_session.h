@@ -39,7 +39,8 @@ public:
     // Lets the program's output pile up unread for a while, as a terminal that is slow to draw.
     void stall(std::chrono::milliseconds duration);
     // Reads the program's output until `done` holds or `timeout` passes; false on timeout.
-    bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    bool waitFor(const std::function<bool()>& done,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Reads output until the program ends; its wait status, or empty on timeout.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Reads output until the program is stopped (Ctrl+Z); false on timeout.
@@ -59,10 +60,10 @@ private:
 
     Options options_;
     int master_ = -1;
-    int slave_ = -1;  // kept open so that the pty's modes can be read after the program ends
-    pid_t child_ = -1;    // the stand-in shell, which ends as the program does
-    pid_t program_ = -1;  // the program, its foreground job
-    int statusPipe_ = -1; // the program's pid, then its stops
+    int slave_ = -1;       // kept open so that the pty's modes can be read after the program ends
+    pid_t child_ = -1;     // the stand-in shell, which ends as the program does
+    pid_t program_ = -1;   // the program, its foreground job
+    int statusPipe_ = -1;  // the program's pid, then its stops
     bool reaped_ = false;
     std::string directory_;
     std::string output_;

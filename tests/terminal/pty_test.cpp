@@ -18,7 +18,9 @@ using namespace std::chrono_literals;
 
 constexpr std::string_view giveBack = "\x1b[?2004l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
-PtySession::Options terminalOptions(std::vector<std::string> environment = {}, int rows = 25, int columns = 80) {
+PtySession::Options terminalOptions(std::vector<std::string> environment = {},
+                                    int rows = 25,
+                                    int columns = 80) {
     PtySession::Options options;
     options.rows = rows;
     options.columns = columns;
@@ -45,7 +47,8 @@ void expectPattern(const PtySession& session, const VideoAdapter& video, int top
             if (row == blinkRow && column == blinkColumn) continue;  // its phase depends on the time
             const ExpectedCell want = expectedCell(video, row, column, true);
             const VTermModel::Cell got = session.screen().cell(top + row, left + column);
-            if (got.glyph != want.glyph || got.bg != want.bg || (want.glyph != U' ' && got.fg != want.fg)) ++wrong;
+            if (got.glyph != want.glyph || got.bg != want.bg || (want.glyph != U' ' && got.fg != want.fg))
+                ++wrong;
         }
     }
     EXPECT_EQ(wrong, 0) << "cells that differ from the adapter's";
@@ -83,8 +86,10 @@ TEST(TerminalFrontend, DrawsTheAdaptersPage) {
     // Both blink phases of the bit-7 cell show in time, its background in 8 colours.
     const Rgb fadedRed = video.colour(4);
     for (const char32_t glyph : {U' ', U'B', U' '}) {
-        EXPECT_TRUE(session.waitFor([&] { return session.screen().cell(blinkRow, blinkColumn).glyph == glyph; }))
-            << "blink phase " << static_cast<int>(glyph);
+        EXPECT_TRUE(session.waitFor([&] {
+            return session.screen().cell(blinkRow, blinkColumn).glyph == glyph;
+        })) << "blink phase "
+            << static_cast<int>(glyph);
         EXPECT_EQ(session.screen().cell(blinkRow, blinkColumn).bg, fadedRed);
     }
     session.send("q");
@@ -151,7 +156,8 @@ TEST(TerminalFrontend, UsesSynchronizedOutputOnlyWhereTheTerminalHasIt) {
         session.send("q");
         EXPECT_TRUE(session.waitForExit());
         if (supported) {
-            EXPECT_NE(session.output().find(std::string("\x1b[?2026l") + std::string(giveBack)), std::string::npos);
+            EXPECT_NE(session.output().find(std::string("\x1b[?2026l") + std::string(giveBack)),
+                      std::string::npos);
         }
     }
 }

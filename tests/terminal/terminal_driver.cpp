@@ -122,7 +122,8 @@ int main(int argc, char** argv) {
         }
         switch (code) {
             case 'q': writeClosingLine(machine); machine.exitProcess(0);
-            case 'e': case 27: machine.setVideoMode(3); machine.exitProcess(0);
+            case 'e':
+            case 27: machine.setVideoMode(3); machine.exitProcess(0);
             case 'f': fadeToHalf(machine.video); break;
             case 'c': crash(); break;
             default: break;

@@ -5,7 +5,8 @@
 #include "platform/adapter.h"
 
 inline constexpr int blinkRow = 24, blinkColumn = 0;
-inline constexpr std::uint8_t blinkAttribute = 0xCE;  // blink, yellow on red (bit 3 of the background is blink)
+inline constexpr std::uint8_t blinkAttribute =
+    0xCE;  // blink, yellow on red (bit 3 of the background is blink)
 
 inline std::uint8_t patternAttribute(int at) { return static_cast<std::uint8_t>((at * 7 + at / 80) & 0x7F); }
 

@@ -82,5 +82,7 @@ ExpectedCell expectedCell(const VideoAdapter& video, int row, int column, bool b
     const int at = 2 * (row * VideoAdapter::columns + column);
     const std::uint8_t code = video.cells[at], attribute = video.cells[at + 1];
     const bool blank = code == 0 || code == 0xFF || ((attribute & 0x80) != 0 && !blinkOn);
-    return {blank ? U' ' : cp437ToUnicode(code), video.colour(attribute & 15), video.colour((attribute >> 4) & 7)};
+    return {blank ? U' ' : cp437ToUnicode(code),
+            video.colour(attribute & 15),
+            video.colour((attribute >> 4) & 7)};
 }

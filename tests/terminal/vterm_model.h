@@ -23,10 +23,10 @@ public:
     void onReply(std::function<void(std::string_view)> reply) { reply_ = std::move(reply); }
 
     struct Cell {
-        char32_t glyph;     // U' ' for an empty cell
+        char32_t glyph;  // U' ' for an empty cell
         bool fgIndexed, bgIndexed;
         int fgIndex, bgIndex;  // the palette index of an indexed colour
-        Rgb fg, bg;         // the colour of a 24-bit colour
+        Rgb fg, bg;            // the colour of a 24-bit colour
         bool fgDefault, bgDefault;
     };
     Cell cell(int row, int column) const;

@@ -41,11 +41,17 @@ struct Fixture {
 };
 
 const std::vector<Fixture> fixtures = {
-    {"a panel at row 3, column 51 with skipped rows", fixturePicture(3, 51, {{3, "\xDA\xC4\xBF", 0x08}, {4, "\xB3 \xB3", 0x08}, {7, "\xC0\xC4\xD9", 0x0F}})},
+    {"a panel at row 3, column 51 with skipped rows",
+     fixturePicture(3, 51, {{3, "\xDA\xC4\xBF", 0x08}, {4, "\xB3 \xB3", 0x08}, {7, "\xC0\xC4\xD9", 0x0F}})},
     {"full-width rows, one after another and then after a gap",
-     fixturePicture(1, 1, {{1, std::string(80, '\xDB'), 0x04}, {2, std::string(80, '\xDF'), 0x4E}, {4, std::string(80, '='), 0x1F}})},
+     fixturePicture(1,
+                    1,
+                    {{1, std::string(80, '\xDB'), 0x04},
+                     {2, std::string(80, '\xDF'), 0x4E},
+                     {4, std::string(80, '='), 0x1F}})},
     {"a full-width last row", fixturePicture(1, 1, {{25, std::string(80, ' '), 0x70}})},
-    {"glyphs of control codes that an .ans can carry", fixturePicture(1, 1, {{1, "\x01\x07\x08\x18\x19\x7F", 0x0A}})},
+    {"glyphs of control codes that an .ans can carry",
+     fixturePicture(1, 1, {{1, "\x01\x07\x08\x18\x19\x7F", 0x0A}})},
     {"all 128 attributes", everyAttribute()},
 };
 
@@ -72,7 +78,8 @@ TEST(Conversion, BinRoundTripKeepsThePage) {
 
 TEST(Conversion, AnsCannotCarryLayoutCodes) {
     for (const char code : {'\x09', '\x0A', '\x0D', '\x1A', '\x1B'}) {
-        EXPECT_THROW(writeAns(fixturePicture(1, 1, {{1, std::string(1, code), 0x07}}), record()), SourceError) << int(code);
+        EXPECT_THROW(writeAns(fixturePicture(1, 1, {{1, std::string(1, code), 0x07}}), record()), SourceError)
+            << int(code);
     }
 }
 
@@ -104,7 +111,8 @@ TEST(Conversion, EveryPictureInTheTreeSurvivesBothFormats) {
             if (holdsLayoutCode(picture)) {
                 EXPECT_THROW(writeAns(picture, record()), SourceError);
             } else {
-                EXPECT_TRUE(sameDrawing(reimported(readAns(writeAns(picture, record()), "x.ans"), picture), picture));
+                EXPECT_TRUE(
+                    sameDrawing(reimported(readAns(writeAns(picture, record()), "x.ans"), picture), picture));
             }
             const std::string bin = writeBin(picture);
             EXPECT_EQ(writeBin(reimported(readBin(bin, "x.bin"), {picture.id, 1, 1, 1, {}})), bin);
@@ -114,11 +122,12 @@ TEST(Conversion, EveryPictureInTheTreeSurvivesBothFormats) {
 }
 
 TEST(Conversion, AnsIsLaidOutLikeTheViewers) {
-    const std::string ans = std::string("\x1b[1;33;44mAB\x1b[0m C\r\n") +  // bright yellow on blue, then the default
-                            "\x1b[5CD\x1b[3;10HE\x1b[7mF\x1b[27;32;41mG" +   // forward, position, inverse
-                            "\x1b[4;1H" + std::string(80, 'x') + "y" +       // the wrap comes right after column 80
-                            "\x1b[6;1H\x1b[sQ\x1b[uR\x1b[?7h\x1b[K" +         // save and restore, modes ignored
-                            "\x1a" + "\x1b[1;1HZ";                            // nothing after the end-of-file byte
+    const std::string ans =
+        std::string("\x1b[1;33;44mAB\x1b[0m C\r\n") +   // bright yellow on blue, then the default
+        "\x1b[5CD\x1b[3;10HE\x1b[7mF\x1b[27;32;41mG" +  // forward, position, inverse
+        "\x1b[4;1H" + std::string(80, 'x') + "y" +      // the wrap comes right after column 80
+        "\x1b[6;1H\x1b[sQ\x1b[uR\x1b[?7h\x1b[K" +       // save and restore, modes ignored
+        "\x1a" + "\x1b[1;1HZ";                          // nothing after the end-of-file byte
     const Screen screen = readAns(ans, "fixture.ans");
     const auto cell = [&](int row, int column) { return at(screen, row, column); };
     EXPECT_EQ(cell(1, 1), (Cell{'A', 0x1E}));

@@ -26,13 +26,24 @@ const std::vector<Case> cases = {
     {"four same characters become a run", fixturePicture(1, 1, {{1, "AAAA", 0x07}}), {7, 26, 3, 'A'}},
     {"two spaces stay literals", fixturePicture(1, 1, {{1, "a  b", 0x07}}), {7, 'a', ' ', ' ', 'b'}},
     {"three spaces become a space run", fixturePicture(1, 1, {{1, "a   b", 0x07}}), {7, 'a', 25, 2, 'b'}},
-    {"a run needs one attribute", fixturePicture(1, 1, {{1, "  ", 0x07}, {1, "  ", 0x17}}), {7, ' ', ' ', 17, ' ', ' '}},
-    {"a control-code glyph goes out as a run of one", fixturePicture(1, 1, {{1, "\x01", 0x0E}}), {14, 26, 0, 1}},
-    {"only the half of the attribute that changes is coded", fixturePicture(1, 1, {{1, "a", 0x0F}, {1, "b", 0x1F}, {1, "c", 0x1C}, {1, "d", 0x2A}}),
+    {"a run needs one attribute",
+     fixturePicture(1, 1, {{1, "  ", 0x07}, {1, "  ", 0x17}}),
+     {7, ' ', ' ', 17, ' ', ' '}},
+    {"a control-code glyph goes out as a run of one",
+     fixturePicture(1, 1, {{1, "\x01", 0x0E}}),
+     {14, 26, 0, 1}},
+    {"only the half of the attribute that changes is coded",
+     fixturePicture(1, 1, {{1, "a", 0x0F}, {1, "b", 0x1F}, {1, "c", 0x1C}, {1, "d", 0x2A}}),
      {15, 'a', 17, 'b', 12, 'c', 10, 18, 'd'}},
-    {"the attribute carries over rows", fixturePicture(1, 1, {{1, "a", 0x0E}, {2, "b", 0x0E}}), {14, 'a', 24, 'b'}},
-    {"skipped rows take one row step each", fixturePicture(1, 1, {{3, "a", 0x00}, {6, "b", 0x00}}), {24, 24, 'a', 24, 24, 24, 'b'}},
-    {"a first row at the target row needs no step", fixturePicture(3, 51, {{3, "a", 0x00}, {4, "b", 0x00}}), {'a', 24, 'b'}},
+    {"the attribute carries over rows",
+     fixturePicture(1, 1, {{1, "a", 0x0E}, {2, "b", 0x0E}}),
+     {14, 'a', 24, 'b'}},
+    {"skipped rows take one row step each",
+     fixturePicture(1, 1, {{3, "a", 0x00}, {6, "b", 0x00}}),
+     {24, 24, 'a', 24, 24, 24, 'b'}},
+    {"a first row at the target row needs no step",
+     fixturePicture(3, 51, {{3, "a", 0x00}, {4, "b", 0x00}}),
+     {'a', 24, 'b'}},
     {"a full-width row", fixturePicture(1, 1, {{1, std::string(80, '\xDB'), 0x04}}), {4, 26, 79, 0xDB}},
 };
 
@@ -74,7 +85,9 @@ TEST(Crunch, RandomPicturesDecodeBackToTheirCells) {
             Cell cell;
             for (int i = 0; i < width; ++i) {
                 // Cells repeat often so that runs of every kind come up.
-                if (random() % 3 == 0) cell = {palette[random() % std::size(palette)], static_cast<std::uint8_t>(random() % 128)};
+                if (random() % 3 == 0)
+                    cell = {palette[random() % std::size(palette)],
+                            static_cast<std::uint8_t>(random() % 128)};
                 out.cells.push_back(cell);
             }
         }

@@ -60,7 +60,10 @@ TEST(Sauce, RefusesFieldsThatDoNotFit) {
 }
 
 TEST(Sauce, StampingAgainReplacesTheRecord) {
-    const std::string program = std::string("\x7f" "ELF") + std::string(300, '\x1a');  // ends in EOF bytes of its own
+    const std::string program = std::string(
+                                    "\x7f"
+                                    "ELF") +
+                                std::string(300, '\x1a');  // ends in EOF bytes of its own
     const std::string once = stamped(program, movieRecord("Brassmoor", "19960614"));
     ASSERT_EQ(once.size(), program.size() + 129);
     EXPECT_EQ(once.substr(0, program.size()), program);
@@ -73,9 +76,7 @@ TEST(Sauce, StampingAgainReplacesTheRecord) {
     EXPECT_EQ(withoutSauce(program), program);
 }
 
-fs::path buildDir() {
-    return fs::path(MOVIES_BUILD_DIR);
-}
+fs::path buildDir() { return fs::path(MOVIES_BUILD_DIR); }
 
 // The tool keeps a program runnable, and a second stamp leaves it as the first did.
 TEST(Sauce, ToolStampsARunnableProgram) {
@@ -83,7 +84,8 @@ TEST(Sauce, ToolStampsARunnableProgram) {
     if (!fs::exists(tool)) GTEST_SKIP() << "saucestamp is not built";
     const fs::path copy = fs::temp_directory_path() / ("sauce_test_true_" + std::to_string(::getpid()));
     fs::copy_file("/bin/true", copy, fs::copy_options::overwrite_existing);
-    const std::string stamp = tool.string() + " " + copy.string() + " --title Brassmoor --author 'Tam Rookwood'" +
+    const std::string stamp = tool.string() + " " + copy.string() +
+                              " --title Brassmoor --author 'Tam Rookwood'" +
                               " --group 'Ninth Column' --date 19960614";
     ASSERT_EQ(std::system(stamp.c_str()), 0);
     const std::string first = readFile(copy.string());
@@ -101,7 +103,8 @@ TEST(Sauce, BothMoviesCarryTheirRecord) {
         const char* date;
     };
     int seen = 0;
-    for (const Movie movie : {Movie{"brassmoor", "Brassmoor", "19940614"}, Movie{"quillhaven", "Quillhaven", "19961129"}}) {
+    for (const Movie movie :
+         {Movie{"brassmoor", "Brassmoor", "19940614"}, Movie{"quillhaven", "Quillhaven", "19961129"}}) {
         const fs::path file = buildDir() / movie.program;
         if (!fs::exists(file)) continue;
         ++seen;
@@ -112,7 +115,9 @@ TEST(Sauce, BothMoviesCarryTheirRecord) {
         SauceRecord expected = movieRecord(movie.title, movie.date);
         expected.fileSize = static_cast<std::uint32_t>(data.size() - 129);
         EXPECT_EQ(data.substr(data.size() - 128), encodeSauce(expected));
-        EXPECT_NE(withoutSauce(data).substr(withoutSauce(data).size() > 128 ? withoutSauce(data).size() - 128 : 0, 5), "SAUCE")
+        EXPECT_NE(withoutSauce(data).substr(
+                      withoutSauce(data).size() > 128 ? withoutSauce(data).size() - 128 : 0, 5),
+                  "SAUCE")
             << "stamped twice";
     }
     if (seen == 0) GTEST_SKIP() << "neither movie program is built yet";

@@ -33,15 +33,17 @@ std::string run(const std::string& command) {
 
 // ffprobe's answers as key=value pairs.
 std::map<std::string, std::string> probe(const fs::path& file) {
-    const std::string text = run("ffprobe -v error -select_streams v:0 -show_entries "
-                                 "stream=width,height,r_frame_rate:format=duration -of default=noprint_wrappers=1 '" +
-                                 file.string() + "'");
+    const std::string text =
+        run("ffprobe -v error -select_streams v:0 -show_entries "
+            "stream=width,height,r_frame_rate:format=duration -of default=noprint_wrappers=1 '" +
+            file.string() + "'");
     std::map<std::string, std::string> values;
     std::size_t at = 0;
     while (at < text.size()) {
         const std::size_t end = text.find('\n', at);
         const std::string line = text.substr(at, end - at);
-        if (const std::size_t eq = line.find('='); eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
+        if (const std::size_t eq = line.find('='); eq != std::string::npos)
+            values[line.substr(0, eq)] = line.substr(eq + 1);
         at = end == std::string::npos ? text.size() : end + 1;
     }
     return values;
@@ -56,7 +58,8 @@ double rate(const std::string& fraction) {
 std::vector<std::string> decodedFrames(const fs::path& file, std::size_t frameBytes) {
     const std::string all = run("ffmpeg -v error -i '" + file.string() + "' -f rawvideo -pix_fmt rgb24 -");
     std::vector<std::string> frames;
-    for (std::size_t at = 0; at + frameBytes <= all.size(); at += frameBytes) frames.push_back(all.substr(at, frameBytes));
+    for (std::size_t at = 0; at + frameBytes <= all.size(); at += frameBytes)
+        frames.push_back(all.substr(at, frameBytes));
     return frames;
 }
 
@@ -88,10 +91,12 @@ protected:
         for (Nanos t = 0; t < end; t += nanosPerSecond / 10) {
             machine.advanceTo(t);
             const std::string count = std::to_string(t / (nanosPerSecond / 10));
-            for (std::size_t i = 0; i < count.size(); ++i) video.cells[2 * i] = static_cast<std::uint8_t>(count[i]);
+            for (std::size_t i = 0; i < count.size(); ++i)
+                video.cells[2 * i] = static_cast<std::uint8_t>(count[i]);
         }
         machine.advanceTo(end);
-        for (const std::uint8_t value : {std::uint8_t{20}, std::uint8_t{63}, std::uint8_t{10}, std::uint8_t{40}}) {
+        for (const std::uint8_t value :
+             {std::uint8_t{20}, std::uint8_t{63}, std::uint8_t{10}, std::uint8_t{40}}) {
             machine.outPort(value == 20 ? 0x3C8 : 0x3C9, value);
         }
         const VideoAdapter last = video;
@@ -121,15 +126,18 @@ TEST_F(VideoRecording, EveryContainerHoldsTheRunAtTheBeatRate) {
         EXPECT_EQ(info["height"], "400") << name;
         const bool gif = name == "run.gif";
         // Matroska and WebM keep times in milliseconds, so their rate reads back rounded.
-        EXPECT_NEAR(rate(info["r_frame_rate"]), gif ? 50.0 : 70.086, 0.001) << name << " " << info["r_frame_rate"];
-        EXPECT_NEAR(std::stod(info["duration"]), toSeconds(end), (gif ? 1.0 / 50 : 1.0 / 70.086) + 1e-9) << name;
+        EXPECT_NEAR(rate(info["r_frame_rate"]), gif ? 50.0 : 70.086, 0.001)
+            << name << " " << info["r_frame_rate"];
+        EXPECT_NEAR(std::stod(info["duration"]), toSeconds(end), (gif ? 1.0 / 50 : 1.0 / 70.086) + 1e-9)
+            << name;
     }
     EXPECT_EQ(entries().size(), 4u) << "no temporary files are left";
 }
 
 TEST_F(VideoRecording, LosslessFramesAreTheRasterOfEveryBeat) {
     const Nanos end = 600'000'000;  // beats 0..42
-    for (const auto& [name, scale] : {std::pair{"exact.mkv", 1}, std::pair{"exact.webm", 1}, std::pair{"big.mp4", 2}}) {
+    for (const auto& [name, scale] :
+         {std::pair{"exact.mkv", 1}, std::pair{"exact.webm", 1}, std::pair{"big.mp4", 2}}) {
         const fs::path file = dir_ / name;
         beats_.states.clear();
         VideoAdapter last;
@@ -140,7 +148,8 @@ TEST_F(VideoRecording, LosslessFramesAreTheRasterOfEveryBeat) {
         }
         const std::uint64_t lastBeat = beatAt(end);
         ASSERT_EQ(beats_.states.size(), lastBeat + 1);
-        const std::vector<std::string> frames = decodedFrames(file, 3u * rasterWidth * rasterHeight * scale * scale);
+        const std::vector<std::string> frames =
+            decodedFrames(file, 3u * rasterWidth * rasterHeight * scale * scale);
         ASSERT_EQ(frames.size(), lastBeat + 1) << name;
 
         // Every beat as it was shown; the last one as the run left the screen, with its
@@ -152,7 +161,8 @@ TEST_F(VideoRecording, LosslessFramesAreTheRasterOfEveryBeat) {
             EXPECT_TRUE(frames[beat] == pictureBytes(scaled)) << name << " beat " << beat;
         }
         EXPECT_FALSE(frames[1] == frames[17]) << "the blink phase changed";
-        EXPECT_TRUE(frames.back() == pictureBytes(rasterImage(last, lastBeat, scale))) << name << " last beat";
+        EXPECT_TRUE(frames.back() == pictureBytes(rasterImage(last, lastBeat, scale)))
+            << name << " last beat";
         EXPECT_FALSE(frames[lastBeat - 1] == frames.back());
     }
 }
@@ -189,7 +199,8 @@ TEST_F(FakeFfmpeg, AnEncoderThatStopsTakingFramesStopsTheRecordingWithItsReason)
         FAIL() << "the recording went on";
     } catch (const MachineExit& exit) {
         EXPECT_EQ(exit.code, 1);
-        EXPECT_EQ(exit.reason, "cannot write " + file.string() + ": ffmpeg: write error: No space left on device");
+        EXPECT_EQ(exit.reason,
+                  "cannot write " + file.string() + ": ffmpeg: write error: No space left on device");
     }
     EXPECT_THROW(recorder.finish(), OutputError);
     EXPECT_TRUE(videoEntries().empty());
@@ -204,8 +215,9 @@ TEST_F(FakeFfmpeg, AnErrorPrintedAtTheEndIsAFailureEvenWithExitStatusZero) {
         recorder.finish();
         FAIL() << "reported as written";
     } catch (const OutputError& error) {
-        EXPECT_EQ(std::string(error.what()), "cannot write " + file.string() + ": ffmpeg: Error writing trailer of " +
-                                                 file.string() + ": No space left on device");
+        EXPECT_EQ(std::string(error.what()),
+                  "cannot write " + file.string() + ": ffmpeg: Error writing trailer of " + file.string() +
+                      ": No space left on device");
     }
     EXPECT_TRUE(videoEntries().empty());
 }
