@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/frontends.h"
 #include "platform/snapshot.h"
-#include "platform/terminal/colours.h"
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;

@@ -8,16 +8,15 @@
 #include <optional>
 
 #include "engine/platform.h"
+#include "platform/frontends.h"
 #include "platform/headless.h"
 #include "platform/machine.h"
+#include "platform/process/signals.h"
 #include "platform/program/options.h"
 #include "platform/record/asciicast.h"
 #include "platform/record/video.h"
 #include "platform/snapshot.h"
-#include "platform/terminal/signals.h"
-#include "platform/terminal/terminal.h"
 #include "platform/trace.h"
-#include "platform/window/window.h"
 
 namespace {
 

@@ -1,13 +1,12 @@
-// The colour depths a terminal offers and how an adapter colour is asked for at each:
-// itself in 24-bit colour, else the nearest entry of the terminal's fixed palette.
+// How an adapter colour is asked for at each of a terminal's colour depths: itself in
+// 24-bit colour, else the nearest entry of the terminal's fixed palette.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "platform/adapter.h"
-
-enum class ColourDepth { truecolour, palette256, palette16 };
+#include "platform/frontends.h"
 
 // A colour as the terminal is told it: 0xRRGGBB in 24-bit colour, else a palette index
 // (16..255 of the 256-colour palette, 0..15 of the 16 ANSI colours).

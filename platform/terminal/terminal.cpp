@@ -1,6 +1,6 @@
 // The terminal front-end's life: taking the terminal and giving it back on every way out,
 // pacing frames to the beat, reading keys, and answering Ctrl+Z, resizing and hang-ups.
-#include "platform/terminal/terminal.h"
+#include "platform/frontends.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -10,14 +10,14 @@
 #include <poll.h>
 
 #include "platform/keyboard.h"
+#include "platform/process/emergency.h"
+#include "platform/process/signals.h"
 #include "platform/terminal/capabilities.h"
-#include "platform/terminal/emergency.h"
 #include "platform/terminal/encoder.h"
 #include "platform/terminal/input.h"
 #include "platform/terminal/keyparser.h"
 #include "platform/terminal/leftovertext.h"
 #include "platform/terminal/output.h"
-#include "platform/terminal/signals.h"
 #include "platform/terminal/terminfo.h"
 
 namespace {

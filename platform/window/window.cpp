@@ -1,6 +1,6 @@
 // The SDL window front-end: presents the raster at the beat rate, letterboxed, and turns
 // the window's keys, its close button and the ending signals into what the machine expects.
-#include "platform/window/window.h"
+#include "platform/frontends.h"
 
 #include <SDL.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/keyboard.h"
+#include "platform/process/signals.h"
 #include "platform/raster.h"
-#include "platform/terminal/signals.h"
 #include "platform/window/keymap.h"
 #include "platform/window/layout.h"
 

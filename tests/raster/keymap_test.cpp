@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
+#include "platform/frontends.h"
 #include "platform/window/layout.h"
-#include "platform/window/window.h"
 
 namespace {
 

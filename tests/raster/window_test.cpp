@@ -1,7 +1,7 @@
 // The window on an X display (run under Xvfb): after keys typed into it through the X
 // server, a screenshot of the window equals the raster of the same beat; closing the
 // window and an ending signal end the run.
-#include "platform/window/window.h"
+#include "platform/frontends.h"
 
 #include <gtest/gtest.h>
 

@@ -19,8 +19,8 @@
 
 #include <unistd.h>
 
+#include "platform/frontends.h"
 #include "platform/machine.h"
-#include "platform/terminal/terminal.h"
 #include "tests/terminal/test_pattern.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Signal relay: the handlers only write the signal's number to a self-pipe. A second
 // Ctrl+C (or other ending signal) while the first is still unanswered means the program
 // is stuck: the terminal is then given back at once and the signal takes effect.
-#include "platform/terminal/signals.h"
+#include "platform/process/signals.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,7 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/terminal/emergency.h"
+#include "platform/process/emergency.h"
 
 namespace {
 

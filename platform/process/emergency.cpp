@@ -1,6 +1,6 @@
 // The emergency restore: bytes and modes prepared in static storage while the terminal is
 // taken, so that a signal handler can put the terminal back with write and tcsetattr alone.
-#include "platform/terminal/emergency.h"
+#include "platform/process/emergency.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,0 +1,30 @@
+// How a program opens each front-end: the options each takes and its opener, each
+// implemented in the front-end's own folder (platform/terminal, platform/window).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/frontend.h"
+
+// The colour depths a terminal offers, best first.
+enum class ColourDepth { truecolour, palette256, palette16 };
+
+struct TerminalOptions {
+    std::optional<ColourDepth> colours;  // empty: the best the terminal offers
+};
+
+// Takes the terminal (alternate screen, raw keys) until the front-end is destroyed.
+// Throws FrontendError, having written nothing to the terminal, when stdout or the
+// keyboard is not a terminal or the terminal understands no escape sequences.
+std::unique_ptr<Frontend> openTerminal(const TerminalOptions& options);
+
+struct WindowOptions {
+    std::string title;
+    int scale = 0;  // pixels per VGA dot; 0: the largest whole number that fits the display
+};
+
+// The pixel-exact 720x400 VGA picture in an SDL window, with the PC keyboard read from it.
+// Throws FrontendError("cannot open a window: <reason>") when there is no display.
+std::unique_ptr<Frontend> openWindow(const WindowOptions& options);
