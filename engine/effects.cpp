@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "engine/platform.h"
+#include "engine/console.h"
 
 std::uint8_t chasePhase = 0;
 

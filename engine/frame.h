@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/platform.h"
+#include "engine/console.h"
 
 struct MovieSettings {
     bool effectsEnabled = true;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/console.h"
 #include "engine/pictures.h"
-#include "engine/platform.h"
 
 struct GalleryConfig {
     std::span<const CrunchedScreen> logos;  // logo k is logos[k - 1], drawn at row 1, column 1

@@ -2,9 +2,9 @@
 // steps run only with effects on, everything else always.
 #include "engine/pacing.h"
 
+#include "engine/console.h"
 #include "engine/frame.h"
 #include "engine/palette.h"
-#include "engine/platform.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/platform.h"
+#include "engine/console.h"
 
 inline constexpr int pageLineCapacity = 80;
 inline constexpr int pageLineCount = 15;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/platform.h"
+#include "engine/console.h"
 
 PaletteBanks paletteBanks;
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/platform.h"
+#include "engine/console.h"
 
 struct CrunchedScreen {
     const std::uint8_t* bytes;

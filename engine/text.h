@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/platform.h"
+#include "engine/console.h"
 
 void showMessage(const Text& text);
 void writeTypewriter(const Text& text);

@@ -1,7 +1,7 @@
 // The emulated PC's services and its clock: beats, scripted keys, busy polling, exit.
 #include "platform/machine.h"
 
-#include "engine/platform.h"
+#include "engine/machine.h"
 #include "platform/output_file.h"
 
 #include <zlib.h>
@@ -26,6 +26,9 @@ std::uint32_t localTimeOfDay() {
 }
 
 }  // namespace
+
+// The engine's view of the page: the current machine's adapter memory, set with the machine.
+std::uint8_t* cellMemory = nullptr;
 
 Machine& currentMachine() { return *current; }
 

@@ -1,5 +1,5 @@
 // The emulated PC: the adapter, the keyboard, the clock (real or virtual) and the
-// retrace beat, with the services the engine calls through engine/platform.h.
+// retrace beat, with the services the engine calls through engine/machine.h.
 #pragma once
 
 #include <cstdint>
@@ -48,7 +48,7 @@ public:
 
     Nanos now() const { return now_; }
 
-    // The services of engine/platform.h's namespace machine.
+    // The services of engine/machine.h's namespace machine.
     void setVideoMode(std::uint8_t mode);
     void setCursorType(std::uint8_t start, std::uint8_t end);
     void setCursorPosition(std::uint8_t row, std::uint8_t column);

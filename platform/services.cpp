@@ -1,9 +1,6 @@
-// The machine's services as engine/platform.h names them, served by the current Machine.
-#include "engine/platform.h"
+// The machine's services as engine/machine.h names them, served by the current Machine.
+#include "engine/machine.h"
 #include "platform/machine.h"
-
-// The page of the current machine's adapter (set with the machine).
-std::uint8_t* cellMemory = nullptr;
 
 namespace machine {
 

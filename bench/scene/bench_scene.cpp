@@ -14,16 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/console.h"
 #include "engine/effects.h"
 #include "engine/frame.h"
 #include "engine/pacing.h"
 #include "engine/palette.h"
 #include "engine/pictures.h"
-#include "engine/platform.h"
 #include "engine/text.h"
 #include "movies/brassmoor/pictures.h"
 #include "movies/brassmoor/texts.h"
 #include "movies/quillhaven/pictures.h"
+#include "platform/program/start.h"
 
 namespace {
 

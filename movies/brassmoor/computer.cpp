@@ -1,8 +1,8 @@
 // The police computer in its window over the computer picture: the menu scene, which
 // only Search leaves, and the address analysis after the tracking scene.
+#include "engine/console.h"
 #include "engine/frame.h"
 #include "engine/pacing.h"
-#include "engine/platform.h"
 #include "movies/brassmoor/pictures.h"
 #include "movies/brassmoor/scenes.h"
 #include "movies/brassmoor/texts.h"

@@ -1,10 +1,10 @@
 // Movie one's ending, scenes 11 to 15: the inspector and the robber, the car chase and
 // the turn after it, the closing pages, the logo gallery and the credits.
+#include "engine/console.h"
 #include "engine/effects.h"
 #include "engine/gallery.h"
 #include "engine/pacing.h"
 #include "engine/pages.h"
-#include "engine/platform.h"
 #include "engine/text.h"
 #include "movies/brassmoor/gallery.h"
 #include "movies/brassmoor/pictures.h"

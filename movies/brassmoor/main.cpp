@@ -2,9 +2,9 @@
 // for, the palette store, the start-up dialogue, the script and the shutdown.
 #include "engine/frame.h"
 #include "engine/palette.h"
-#include "engine/platform.h"
 #include "movies/brassmoor/look.h"
 #include "movies/brassmoor/script.h"
+#include "platform/program/start.h"
 
 int main(int argc, char** argv) {
     startMachine(argc, argv, {"brassmoor", "Brassmoor", "1.0.0"});

@@ -1,7 +1,7 @@
 // The marker's animations and walks, drawn in the current attribute.
 #include "movies/brassmoor/marker.h"
 
-#include "engine/platform.h"
+#include "engine/console.h"
 
 std::uint8_t markerGlyph = 0;
 std::uint8_t markerColumn = 0;

@@ -1,8 +1,8 @@
 // Movie one's opening, scenes 1 to 10: the quotations, the quiet town, trouble, the
 // title and its curtain, the robbery, the idle police, two asides and the computer.
+#include "engine/console.h"
 #include "engine/pacing.h"
 #include "engine/pages.h"
-#include "engine/platform.h"
 #include "engine/text.h"
 #include "movies/brassmoor/pictures.h"
 #include "movies/brassmoor/scenes.h"

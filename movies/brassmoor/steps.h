@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/platform.h"
+#include "engine/console.h"
 
 void showCaption(const Text& text);
 // The message, a new line (which scrolls the screen on the bottom row), then the wait.

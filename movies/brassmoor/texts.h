@@ -2,7 +2,7 @@
 // the police computer's words, page lines, the advert ticker and the credits.
 #pragma once
 
-#include "engine/platform.h"
+#include "engine/console.h"
 
 // Scene 1, the opening quotations: two text pages.
 inline constexpr Text sloganPage[] = {

@@ -1,8 +1,8 @@
 // The tracking scene: the street map replaces the computer's screen and the marker
 // follows the robber from the bar to a house, with the narrator's remarks below.
+#include "engine/console.h"
 #include "engine/pacing.h"
 #include "engine/pictures.h"
-#include "engine/platform.h"
 #include "engine/text.h"
 #include "movies/brassmoor/marker.h"
 #include "movies/brassmoor/pictures.h"

@@ -1,9 +1,9 @@
 // Movie two's ending, scenes 9 to 13: the author's speech with the fan's letter, the
 // customs, the villain's triumph, the closing pages, the logo gallery and the credits.
+#include "engine/console.h"
 #include "engine/gallery.h"
 #include "engine/pacing.h"
 #include "engine/pages.h"
-#include "engine/platform.h"
 #include "engine/text.h"
 #include "movies/quillhaven/gallery.h"
 #include "movies/quillhaven/pictures.h"

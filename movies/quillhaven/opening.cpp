@@ -1,10 +1,10 @@
 // Movie two's opening, scenes 1 to 8: the dedication, the makers' logo, the villain's
 // night, the title, the inspector's homecoming, the note, the viewer's choice, the chase.
+#include "engine/console.h"
 #include "engine/effects.h"
 #include "engine/frame.h"
 #include "engine/pacing.h"
 #include "engine/pages.h"
-#include "engine/platform.h"
 #include "engine/text.h"
 #include "movies/quillhaven/pictures.h"
 #include "movies/quillhaven/scenes.h"

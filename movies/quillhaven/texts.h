@@ -2,7 +2,7 @@
 // author's speech and the fan's letter, page lines, the advert ticker and the credits.
 #pragma once
 
-#include "engine/platform.h"
+#include "engine/console.h"
 
 // Scene 1, the dedication page.
 inline constexpr Text dedicationPage[] = {

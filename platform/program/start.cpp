@@ -7,12 +7,12 @@
 #include <memory>
 #include <optional>
 
-#include "engine/platform.h"
 #include "platform/frontends.h"
 #include "platform/headless.h"
 #include "platform/machine.h"
 #include "platform/process/signals.h"
 #include "platform/program/options.h"
+#include "platform/program/start.h"
 #include "platform/record/asciicast.h"
 #include "platform/record/video.h"
 #include "platform/snapshot.h"

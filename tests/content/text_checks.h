@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform.h"
+#include "engine/console.h"
 
 // Where a text is written decides how much room it has.
 enum class Shown {

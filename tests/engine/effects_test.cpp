@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/console.h"
 #include "engine/effects.h"
-#include "engine/platform.h"
 #include "tests/engine/machine_watch.h"
 
 namespace {

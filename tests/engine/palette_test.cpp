@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "engine/console.h"
 #include "engine/palette.h"
-#include "engine/platform.h"
 #include "tests/engine/machine_watch.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <zlib.h>
 
+#include "engine/console.h"
 #include "engine/frame.h"
-#include "engine/platform.h"
 #include "tests/support/test_machine.h"
 
 namespace {

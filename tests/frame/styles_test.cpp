@@ -3,8 +3,8 @@
 
 #include <cstring>
 
+#include "engine/console.h"
 #include "engine/frame.h"
-#include "engine/platform.h"
 #include "engine/text.h"
 #include "tests/support/test_machine.h"
 

@@ -1,7 +1,7 @@
 // The tracker marker of movie one: its animations, its walks and what it leaves behind.
 #include <gtest/gtest.h>
 
-#include "engine/platform.h"
+#include "engine/console.h"
 #include "movies/brassmoor/marker.h"
 #include "tests/support/test_machine.h"
 

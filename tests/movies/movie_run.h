@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform.h"
+#include "engine/console.h"
 
 struct TraceEvent {
     double t = 0;  // milliseconds of movie time

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "engine/platform.h"
+#include "engine/console.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The text screen's operations: window, teletype output, control codes, scrolling.
 #include <gtest/gtest.h>
 
-#include "engine/platform.h"
+#include "engine/console.h"
 #include "tests/support/test_machine.h"
 
 namespace {

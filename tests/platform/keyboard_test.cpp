@@ -1,7 +1,7 @@
 // The keyboard: the 15-key buffer, extended keys as two reads, busy polling's cost.
 #include <gtest/gtest.h>
 
-#include "engine/platform.h"
+#include "engine/console.h"
 #include "tests/support/test_machine.h"
 
 namespace {

@@ -2,7 +2,8 @@
 // cell, a colour-table fade of one entry and both cursor shapes, then it waits for a
 // key and leaves a last page (one for Esc, another for any other key), or ticks on
 // until a signal or the time limit stops it.
-#include "engine/platform.h"
+#include "engine/console.h"
+#include "platform/program/start.h"
 #include "tests/record/driver_screen.h"
 
 namespace {

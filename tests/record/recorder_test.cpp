@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "engine/platform.h"
+#include "engine/console.h"
 #include "platform/record/asciicast.h"
 #include "tests/record/cast_file.h"
 #include "tests/record/page_differences.h"

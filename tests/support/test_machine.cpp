@@ -1,9 +1,9 @@
 // The headless test machine.
 #include "tests/support/test_machine.h"
 
+#include "engine/console.h"
 #include "engine/frame.h"
 #include "engine/palette.h"
-#include "engine/platform.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The text screen's operations as a DOS-era text-screen library gives them, over the
 // machine's BIOS services and its cell memory: the window, teletype output, the cursor,
 // random numbers.
-#include "engine/platform.h"
+#include "engine/console.h"
 
 std::uint8_t textAttribute = 7;
 std::uint8_t startupAttribute = 7;
