@@ -1,6 +1,7 @@
 // The three message styles against the trace and the cells, and the centred writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/console.h"
@@ -47,6 +48,50 @@ TEST(Typewriter, HighlightsAllButSmallLettersAndWaitsFiftyTo299MsEach) {
     }
     EXPECT_EQ(textAttribute, 7);
     EXPECT_EQ(cursorColumn(), 5);
+}
+
+// The highlight is the attribute plus 8, modulo 256: not bit 3 set (0Fh), not capped
+// at FFh (FCh); every character but a to z is lit, 'z' and its neighbours included.
+TEST(Styles, HighlightIsAttributePlusEightForAllButSmallLetters) {
+    const Text sample = "az{@`09";
+    const bool lit[] = {false, false, true, true, true, true, true};
+    for (const int style : {1, 2}) {
+        for (const std::uint8_t attribute : {0x0F, 0xFC, 0x17}) {
+            TestMachine m;
+            m.run([&] {
+                movieSettings.messageStyle = static_cast<std::uint8_t>(style);
+                gotoXY(1, 5);
+                textAttribute = attribute;
+                showMessage(sample);
+            });
+            const int bright = (attribute + 8) % 256;
+            std::vector<int> expected;
+            for (const bool on : lit) expected.push_back(on ? bright : attribute);
+            EXPECT_EQ(attributes(m, 5, 1, 7), expected)
+                << "style " << style << ", attribute " << int(attribute);
+        }
+    }
+    TestMachine weird;
+    weird.run([&] {
+        movieSettings.messageStyle = 3;
+        gotoXY(1, 5);
+        textAttribute = 0xFC;
+        showMessage(sample);
+    });
+    EXPECT_EQ(attributes(weird, 5, 1, 7), std::vector<int>(7, 0x04)) << "every character ends lit";
+}
+
+// Enough draws that a range one short at either end would show.
+TEST(Typewriter, DelaysCoverFiftyTo299MsExactly) {
+    TestMachine m;
+    m.run([] {
+        const std::string letters(255, 'x');
+        for (int i = 0; i < 12; ++i) message(1, letters.c_str());
+    });
+    const auto ms = delays(m);
+    ASSERT_EQ(ms.size(), 12u * 255u);
+    EXPECT_EQ(*std::min_element(ms.begin(), ms.end()), 50);
+    EXPECT_EQ(*std::max_element(ms.begin(), ms.end()), 299);
 }
 
 TEST(Flash, RunsAGreyBlockAheadAtTenCharactersASecond) {

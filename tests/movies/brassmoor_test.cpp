@@ -68,7 +68,7 @@ TEST_P(WholeMovie, PlaysToTheClosingLineWithEscEndingOnlyTheChase) {
     EXPECT_EQ(keyCodesRead(run).back(), ' ');
 
     const Screen& chase = run.snapshots[0];
-    EXPECT_EQ(chase.trimmedText(25), std::string(22, ' ') + textOf(chasePrompt));
+    EXPECT_EQ(chase.trimmedText(25), std::string(22, ' ') + "[ Press any key when you're bored ]");
 
     EXPECT_EQ(run.end.trimmedText(1),
               "Thanks for watching! Brassmoor sleeps safely again... for now. - Rook '94");
@@ -140,6 +140,63 @@ TEST(BrassmoorMenu, KeyRules) {
     EXPECT_DOUBLE_EQ(reads[8].t, deleteAt + 100);
     EXPECT_DOUBLE_EQ(run.loopStart(400, deleteAt), deleteAt + 1100);
     EXPECT_EQ(run.exitCode, 3);
+}
+
+// Only S, in either case, leaves the menu: after any other key the menu comes back and
+// the run stops at its next prompt, waiting for a key the script does not have.
+TEST(BrassmoorMenu, OnlySearchLeavesTheMenu) {
+    struct Case {
+        std::string key;
+        bool leaves;
+    };
+    const Case cases[] = {{"S", true},
+                          {"s", true},
+                          {"D", false},
+                          {"G", false},
+                          {"q", false},
+                          {"x", false},
+                          {"n", false},
+                          {"Y", false},
+                          {"1", false},
+                          {"Enter", false},
+                          {"Esc", false}};
+    for (const Case& c : cases) {
+        const MovieRun run = playHeadless(program, startupKeys(false, 2) + " " + c.key, {}, 700);
+        EXPECT_EQ(run.exitCode, 3) << c.key;
+        EXPECT_EQ(run.err.find("waited for a key") == std::string::npos, c.leaves)
+            << c.key << ": " << run.err;
+    }
+}
+
+// At "Sure? " only Y, N and Enter answer (Y with "Yes", the others with "No") and the
+// menu comes back; every other key is read and the question keeps waiting.
+TEST(BrassmoorMenu, OnlyYesNoAndEnterAnswerTheConfirmation) {
+    struct Case {
+        std::string key;
+        std::string answer;  // empty: still asking
+    };
+    const Case cases[] = {{"Y", "Yes"},
+                          {"y", "Yes"},
+                          {"N", "No"},
+                          {"n", "No"},
+                          {"Enter", "No"},
+                          {"q", ""},
+                          {"x", ""},
+                          {"S", ""},
+                          {"G", ""},
+                          {"Esc", ""},
+                          {"Space", ""}};
+    for (const Case& c : cases) {
+        const MovieRun run = playHeadless(program, startupKeys(false, 2) + " G " + c.key, {}, 700);
+        EXPECT_EQ(run.exitCode, 3) << c.key;
+        const std::string window = windowText(run.end);
+        if (c.answer.empty()) {
+            EXPECT_EQ(windowRow(run.end, 13), padded("Sure? ")) << c.key;
+        } else {
+            EXPECT_NE(window.find(padded("Sure? " + c.answer)), std::string::npos) << c.key << "\n" << window;
+            EXPECT_EQ(windowRow(run.end, 13), padded("So what? ")) << c.key;
+        }
+    }
 }
 
 // The tracking scene in Flash style: message characters and wait tenths are both 100 ms,

@@ -72,7 +72,8 @@ TEST_P(WholeMovie, PlaysToTheClosingLineWithTheChosenCaptionAndEscEndingOnlyTheC
     EXPECT_EQ(run.exitCode, 0) << run.err;
 
     EXPECT_EQ(run.snapshots[0].trimmedText(25), textOf(chosen));
-    EXPECT_EQ(run.snapshots[1].trimmedText(25), std::string(15, ' ') + textOf(chasePrompt));
+    EXPECT_EQ(run.snapshots[1].trimmedText(25),
+              std::string(15, ' ') + "[ Deja-Vu Shot! - Press any key when your bored ]");
 
     EXPECT_EQ(run.end.trimmedText(1), "Ninth, out");
     EXPECT_EQ(run.end.attribute(1, 1), 7);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -110,7 +111,23 @@ TEST(Raster, NinthDotJoinsLineGraphicsOnlyAcrossTheirCells) {
     EXPECT_TRUE(columnIs(screen, 0, 0, 8, lineRow, lineRow, yellow)) << "C4h continues into the ninth dot";
     EXPECT_TRUE(columnIs(screen, 6, 0, 8, 0, 15, yellow)) << "DBh fills its ninth dot";
     EXPECT_TRUE(columnIs(screen, 3, 0, 8, 0, 15, blue)) << "a letter keeps its ninth dot clear";
-    EXPECT_TRUE(columnIs(screen, 8, 0, 8, 0, 15, blue)) << "B3h lies outside C0h..DFh";
+}
+
+// With every glyph's eighth dot set, exactly C0h..DFh repeat it into the ninth column.
+TEST(Raster, NinthDotRepeatsTheEighthForC0hToDFhOnly) {
+    VideoAdapter video;
+    video.cursorStart = 0x20;
+    std::fill(video.font.begin(), video.font.end(), std::uint8_t{0x01});
+    for (int code = 0; code < 256; ++code)
+        put(video, code % 64, code / 64, static_cast<std::uint8_t>(code), 0x1E);
+    const RgbImage screen = rasterImage(video, 0);
+    const Rgb yellow = video.colour(14), blue = video.colour(1);
+    for (int code = 0; code < 256; ++code) {
+        const bool repeats = code >= 0xC0 && code <= 0xDF;
+        EXPECT_TRUE(columnIs(screen, code % 64, code / 64, 7, 0, 15, yellow)) << "code " << code;
+        EXPECT_TRUE(columnIs(screen, code % 64, code / 64, 8, 0, 15, repeats ? yellow : blue))
+            << "code " << code;
+    }
 }
 
 TEST(Raster, BlinkingCellsShowTheirCharacterSixteenBeatsInThirtyTwo) {

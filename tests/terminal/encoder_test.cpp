@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
 #include "platform/terminal/encoder.h"
 #include "tests/terminal/test_pattern.h"
 #include "tests/terminal/vterm_model.h"
@@ -51,8 +50,8 @@ TEST(TerminalEncoder, ShowsEveryGlyphAndColourAndAFadedPalette) {
     expectPageShown(terminal, video, 1);
     // The bottom-right cell was written without scrolling the page.
     EXPECT_EQ(terminal.scrolledLines(), 0);
-    EXPECT_EQ(terminal.cell(24, 79).glyph, cp437ToUnicode(1999 & 0xFF));
-    EXPECT_EQ(terminal.cell(0, 1).glyph, cp437ToUnicode(1));
+    EXPECT_EQ(terminal.cell(24, 79).glyph, U'╧');
+    EXPECT_EQ(terminal.cell(0, 1).glyph, U'☺');
 }
 
 TEST(TerminalEncoder, SendsControlCodesAsTheirSymbolsAndBlankCodesAsSpaces) {

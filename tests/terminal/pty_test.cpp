@@ -8,7 +8,6 @@
 
 #include <sys/wait.h>
 
-#include "platform/cp437.h"
 #include "tests/terminal/pty_session.h"
 #include "tests/terminal/test_pattern.h"
 
@@ -37,7 +36,7 @@ std::vector<std::string> driver(const std::string& scene = "show") { return {TER
 
 // The pattern is up once its last cell is, at the page's place.
 bool patternShown(const PtySession& session, int top = 0, int left = 0) {
-    return session.screen().cell(top + 24, left + 79).glyph == cp437ToUnicode(1999 & 0xFF);
+    return session.screen().cell(top + 24, left + 79).glyph == U'╧';
 }
 
 void expectPattern(const PtySession& session, const VideoAdapter& video, int top = 0, int left = 0) {

@@ -2,6 +2,7 @@
 #include "tests/terminal/vterm_model.h"
 
 #include "platform/cp437.h"
+#include "tests/support/cp437_chart.h"
 
 VTermModel::VTermModel(int rows, int columns) : rows_(rows), columns_(columns) {
     vt_ = vterm_new(rows, columns);
@@ -82,7 +83,7 @@ ExpectedCell expectedCell(const VideoAdapter& video, int row, int column, bool b
     const int at = 2 * (row * VideoAdapter::columns + column);
     const std::uint8_t code = video.cells[at], attribute = video.cells[at + 1];
     const bool blank = code == 0 || code == 0xFF || ((attribute & 0x80) != 0 && !blinkOn);
-    return {blank ? U' ' : cp437ToUnicode(code),
+    return {blank ? U' ' : cp437chart::glyph(code),
             video.colour(attribute & 15),
             video.colour((attribute >> 4) & 7)};
 }
