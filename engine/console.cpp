@@ -3,9 +3,6 @@
 // random numbers.
 #include "engine/console.h"
 
-std::uint8_t textAttribute = 7;
-std::uint8_t startupAttribute = 7;
-
 namespace {
 
 struct Window {

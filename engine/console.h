@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/machine.h"
+#include "engine/state.h"
 
 // ---------------------------------------------------------------------------------
 // Texts: length-counted strings in the display's character set (CP437), at most 255
@@ -22,9 +23,6 @@ struct Text {
         }
     }
 };
-
-extern std::uint8_t textAttribute;     // used by every write, clear, insert and scroll
-extern std::uint8_t startupAttribute;  // the attribute under the cursor at start, blink cleared
 
 // ---------------------------------------------------------------------------------
 // The operations of the text screen, cursor, keyboard, clock and process (engine/console.cpp).

@@ -6,8 +6,6 @@
 
 #include "engine/console.h"
 
-std::uint8_t chasePhase = 0;
-
 namespace {
 
 constexpr int cellBytes = 2;

@@ -2,8 +2,6 @@
 // sways the lower half on a 40-step cycle, leaving the bottom row alone.
 #pragma once
 
-#include <cstdint>
-
-extern std::uint8_t chasePhase;  // set by the script just before its chase loop
+#include "engine/state.h"
 
 void chaseScrollStep();

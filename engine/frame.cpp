@@ -3,9 +3,6 @@
 
 #include "engine/text.h"
 
-MovieSettings movieSettings;
-std::uint8_t lastKey = 0;
-
 namespace {
 
 // The dialogue's own texts, the same in every movie.
@@ -90,7 +87,6 @@ void loadHardcoreFont() {
 }
 
 void runStartup(const FrameLook& look) {
-    startPlatform();
     textAttribute = look.titleAttribute;
     writeLine(look.title);
     if (look.dedication) {

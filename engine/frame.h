@@ -6,14 +6,7 @@
 #include <optional>
 
 #include "engine/console.h"
-
-struct MovieSettings {
-    bool effectsEnabled = true;
-    std::uint8_t messageStyle = 1;  // 1 Typewriter, 2 Flash, 3 Weird
-};
-extern MovieSettings movieSettings;
-
-extern std::uint8_t lastKey;  // the last key read by the dialogue, a wait, a menu or the gallery
+#include "engine/state.h"
 
 // Per-movie colours and framing lines of the dialogue and the shutdown.
 struct FrameLook {

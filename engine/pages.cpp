@@ -7,8 +7,6 @@
 #include "engine/pacing.h"
 #include "engine/text.h"
 
-PageLine PageLines[pageLineCount];
-
 void setPageLine(int k, const Text& text) {
     if (k < 1 || k > pageLineCount) {
         return;

@@ -6,17 +6,7 @@
 #include <span>
 
 #include "engine/console.h"
-
-inline constexpr int pageLineCapacity = 80;
-inline constexpr int pageLineCount = 15;
-
-struct PageLine {
-    std::uint8_t length = 0;  // 0 is a blank line
-    std::uint8_t chars[pageLineCapacity] = {};
-};
-
-// Line k of a page (1..15) is PageLines[k - 1].
-extern PageLine PageLines[pageLineCount];
+#include "engine/state.h"
 
 // Puts a text into line k (1..15) of the page, keeping its first 80 characters.
 void setPageLine(int k, const Text& text);

@@ -6,8 +6,6 @@
 
 #include "engine/console.h"
 
-PaletteBanks paletteBanks;
-
 namespace {
 
 constexpr std::uint16_t dacReadIndexPort = 0x3C7;

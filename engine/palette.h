@@ -1,17 +1,10 @@
-// The engine's three copies of the display's colour table, the two retrace-timed
-// transfers between them and the adapter, and the fades built on those transfers.
+// The two retrace-timed transfers between the engine's colour-table banks (engine/state.h)
+// and the adapter, and the fades built on those transfers.
 #pragma once
 
 #include <cstdint>
 
-inline constexpr int paletteBytes = 768;  // 256 entries of red, green, blue, 0..63 each
-
-struct PaletteBanks {
-    std::uint8_t live[paletteBytes];        // what the transfers move; every fade step computes here
-    std::uint8_t complement[paletteBytes];  // 63 - saved, rebuilt by every fade from white
-    std::uint8_t saved[paletteBytes];       // the colours the last blackOut or whiteOut found
-};
-extern PaletteBanks paletteBanks;
+#include "engine/state.h"
 
 // Every operation but paletteInit is for callers that have checked effectsEnabled.
 void paletteInit();

@@ -1,7 +1,7 @@
 // The three message styles and the small text helpers.
 #include "engine/text.h"
 
-#include "engine/frame.h"
+#include "engine/state.h"
 
 namespace {
 

@@ -115,9 +115,7 @@ int main(int argc, char** argv) {
     std::vector<char*> options{argv[0]};
     options.insert(options.end(), argv + 2, argv + argc);
     startMachine(static_cast<int>(options.size()), options.data(), {"bench_scene", "Bench scene", "1.0.0"});
-    startPlatform();
-    paletteInit();
-    movieSettings = MovieSettings{true, 1};
+    resetEngine();
     setCursorShape(0x20, 0x20);
     if (!playScene(scene)) {
         std::fprintf(stderr, "bench_scene: no scene %s\n", scene.c_str());

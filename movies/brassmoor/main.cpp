@@ -1,14 +1,14 @@
 // Movie one from the command line to its closing line: the machine the options ask
-// for, the palette store, the start-up dialogue, the script and the shutdown.
+// for, the engine's records, the start-up dialogue, the script and the shutdown.
 #include "engine/frame.h"
-#include "engine/palette.h"
+#include "engine/state.h"
 #include "movies/brassmoor/look.h"
 #include "movies/brassmoor/script.h"
 #include "platform/program/start.h"
 
 int main(int argc, char** argv) {
     startMachine(argc, argv, {"brassmoor", "Brassmoor", "1.0.0"});
-    paletteInit();
+    resetEngine();
     runStartup(brassmoorLook);
     playBrassmoor();
     runShutdown(brassmoorLook);

@@ -1,14 +1,14 @@
 // Movie two from the command line to its closing line: the machine the options ask
-// for, the palette store, the start-up dialogue, the script and the shutdown.
+// for, the engine's records, the start-up dialogue, the script and the shutdown.
 #include "engine/frame.h"
-#include "engine/palette.h"
+#include "engine/state.h"
 #include "movies/quillhaven/look.h"
 #include "movies/quillhaven/script.h"
 #include "platform/program/start.h"
 
 int main(int argc, char** argv) {
     startMachine(argc, argv, {"quillhaven", "Quillhaven", "1.0.0"});
-    paletteInit();
+    resetEngine();
     runStartup(quillhavenLook);
     playQuillhaven();
     runShutdown(quillhavenLook);

@@ -66,7 +66,7 @@ TEST_P(Allocations, NoneFromTheEndOfStartUpToTheExit) {
     setCurrentMachine(&machine);
     int exitCode = -1;
     try {
-        paletteInit();
+        resetEngine();
         runStartup(look);
         startCountingAllocations();
         play();

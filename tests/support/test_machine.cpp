@@ -1,9 +1,7 @@
 // The headless test machine.
 #include "tests/support/test_machine.h"
 
-#include "engine/console.h"
-#include "engine/frame.h"
-#include "engine/palette.h"
+#include "engine/state.h"
 
 namespace {
 
@@ -20,10 +18,7 @@ TestMachine::TestMachine(std::string_view keys, std::optional<double> limitSecon
     : machine_(frontend_, settingsFor(keys, limitSeconds)) {
     machine_.addObserver(observer_);
     setCurrentMachine(&machine_);
-    startPlatform();
-    paletteInit();
-    movieSettings = MovieSettings{};
-    lastKey = 0;
+    resetEngine();
 }
 
 TestMachine::~TestMachine() { setCurrentMachine(nullptr); }

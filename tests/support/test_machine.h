@@ -22,8 +22,7 @@ public:
         std::int64_t v1, v2;
     };
 
-    // A fresh machine (and fresh engine state: window, attribute, settings, palette
-    // store, random seed) typing `keys`, stopping after `limitSeconds` of movie time.
+    // A fresh machine, with the engine reset as a program starts it (resetEngine), typing `keys`, stopping after `limitSeconds` of movie time.
     explicit TestMachine(std::string_view keys = "", std::optional<double> limitSeconds = 7200);
     ~TestMachine();
     TestMachine(const TestMachine&) = delete;
