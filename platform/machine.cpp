@@ -2,9 +2,8 @@
 #include "platform/machine.h"
 
 #include "engine/machine.h"
+#include "platform/crc32.h"
 #include "platform/output_file.h"
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <ctime>
@@ -169,7 +168,7 @@ void Machine::loadUserFont(const std::uint8_t* table,
     }
     emit({"font_load",
           "glyphs_crc32",
-          static_cast<std::int64_t>(crc32(0L, video.font.data(), video.font.size()))});
+          static_cast<std::int64_t>(crc32Of(video.font.data(), video.font.size()))});
 }
 
 void Machine::beep() {

@@ -1,6 +1,11 @@
-// The trace's time stamps: milliseconds with their exact fraction.
+// The trace's time stamps (milliseconds with their exact fraction) and its font checksums.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <vector>
+
+#include "platform/crc32.h"
 #include "platform/trace.h"
 
 namespace {
@@ -16,6 +21,16 @@ TEST(Trace, MillisecondsAreShortAndExact) {
         appendMilliseconds(out, time);
         EXPECT_EQ(out, text);
     }
+}
+
+// The font checksum is zlib's crc32, which readers of the trace compute to compare fonts.
+TEST(Trace, FontChecksumIsZlibsCrc32) {
+    std::vector<std::uint8_t> table(4096);
+    for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+    const std::uint8_t check[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+    EXPECT_EQ(crc32Of(check, sizeof check), 0xCBF43926u);
+    EXPECT_EQ(crc32Of(nullptr, 0), 0u);
+    EXPECT_EQ(crc32Of(table.data(), table.size()), crc32(0L, table.data(), table.size()));
 }
 
 }  // namespace
