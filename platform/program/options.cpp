@@ -52,74 +52,64 @@ ColourDepth coloursOption(std::string_view text) {
     throw UsageError("--colours takes 24bit, 256 or 16");
 }
 
-}  // namespace
-
-ProgramOptions parseOptions(int argc, char** argv) {
+// What the command line asks for, before the display's options are checked together.
+struct CommandLine {
     ProgramOptions options;
     bool window = false, headless = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        std::string_view value;
-        bool inlineValue = false;
-        if (arg.starts_with("--") && arg.find('=') != std::string_view::npos &&
-            !arg.starts_with("--snapshot=")) {
-            value = arg.substr(arg.find('=') + 1);
-            arg = arg.substr(0, arg.find('='));
-            inlineValue = true;
-        } else if (arg.starts_with("--snapshot=")) {
-            value = arg.substr(11);
-            arg = "--snapshot";
-            inlineValue = true;
-        }
-        const auto takeValue = [&]() -> std::string_view {
-            if (inlineValue) return value;
-            if (i + 1 >= argc) throw UsageError(std::string(arg) + " needs a value");
-            return argv[++i];
-        };
-        const auto noValue = [&] {
-            if (inlineValue) throw UsageError(std::string(arg) + " takes no value");
-        };
-        if (arg == "--help" || arg == "-h") {
-            noValue();
-            options.help = true;
-        } else if (arg == "--version") {
-            noValue();
-            options.version = true;
-        } else if (arg == "--window") {
-            noValue();
-            window = true;
-        } else if (arg == "--headless") {
-            noValue();
-            headless = true;
-        } else if (arg == "--keys") {
-            options.keys = std::string(takeValue());
-            options.keysGiven = true;
-        } else if (arg == "--record") {
-            options.record = std::string(takeValue());
-        } else if (arg == "--video") {
-            options.video = std::string(takeValue());
-        } else if (arg == "--trace") {
-            options.trace = std::string(takeValue());
-        } else if (arg == "--snapshot") {
-            options.snapshots.push_back(snapshotOption(takeValue()));
-        } else if (arg == "--max-seconds") {
-            options.maxTime = secondsOption("--max-seconds", takeValue());
-        } else if (arg == "--scale") {
-            options.scale = wholeOption("--scale", takeValue(), 1, 16);
-        } else if (arg == "--colours" || arg == "--colors") {
-            options.colours = coloursOption(takeValue());
-        } else if (arg.starts_with("-")) {
-            throw UsageError("unknown option '" + std::string(arg) + "'");
-        } else {
-            throw UsageError("unexpected argument '" + std::string(arg) + "'");
-        }
+};
+
+// One option: its name, whether it takes a value (as the next argument or after '='),
+// and what it sets. A new option is one more row.
+struct OptionRow {
+    std::string_view name;
+    bool takesValue;
+    void (*apply)(CommandLine& line, std::string_view value);
+};
+
+constexpr OptionRow optionTable[] = {
+    {"--help", false, [](CommandLine& c, std::string_view) { c.options.help = true; }},
+    {"-h", false, [](CommandLine& c, std::string_view) { c.options.help = true; }},
+    {"--version", false, [](CommandLine& c, std::string_view) { c.options.version = true; }},
+    {"--window", false, [](CommandLine& c, std::string_view) { c.window = true; }},
+    {"--headless", false, [](CommandLine& c, std::string_view) { c.headless = true; }},
+    {"--keys",
+     true,
+     [](CommandLine& c, std::string_view v) {
+         c.options.keys = v;
+         c.options.keysGiven = true;
+     }},
+    {"--record", true, [](CommandLine& c, std::string_view v) { c.options.record = std::string(v); }},
+    {"--video", true, [](CommandLine& c, std::string_view v) { c.options.video = std::string(v); }},
+    {"--trace", true, [](CommandLine& c, std::string_view v) { c.options.trace = std::string(v); }},
+    {"--snapshot",
+     true,
+     [](CommandLine& c, std::string_view v) { c.options.snapshots.push_back(snapshotOption(v)); }},
+    {"--max-seconds",
+     true,
+     [](CommandLine& c, std::string_view v) { c.options.maxTime = secondsOption("--max-seconds", v); }},
+    {"--scale",
+     true,
+     [](CommandLine& c, std::string_view v) { c.options.scale = wholeOption("--scale", v, 1, 16); }},
+    {"--colours", true, [](CommandLine& c, std::string_view v) { c.options.colours = coloursOption(v); }},
+    {"--colors", true, [](CommandLine& c, std::string_view v) { c.options.colours = coloursOption(v); }},
+};
+
+const OptionRow& findOption(std::string_view name) {
+    for (const OptionRow& row : optionTable) {
+        if (row.name == name) return row;
     }
-    if (options.help || options.version) return options;
-    if (window && headless) throw UsageError("--window and --headless exclude each other");
-    if (headless) options.display = ProgramOptions::Display::headless;
-    if (window) options.display = ProgramOptions::Display::window;
-    if (!headless && options.keysGiven) throw UsageError("--keys goes with --headless");
-    if (!headless && options.maxTime) throw UsageError("--max-seconds goes with --headless");
+    if (name.starts_with("-")) throw UsageError("unknown option '" + std::string(name) + "'");
+    throw UsageError("unexpected argument '" + std::string(name) + "'");
+}
+
+// The display's options and the outputs, checked together once every option is read.
+void checkTogether(CommandLine& line) {
+    ProgramOptions& options = line.options;
+    if (line.window && line.headless) throw UsageError("--window and --headless exclude each other");
+    if (line.headless) options.display = ProgramOptions::Display::headless;
+    if (line.window) options.display = ProgramOptions::Display::window;
+    if (!line.headless && options.keysGiven) throw UsageError("--keys goes with --headless");
+    if (!line.headless && options.maxTime) throw UsageError("--max-seconds goes with --headless");
     for (const std::optional<std::string>* path : {&options.record, &options.video, &options.trace}) {
         if (*path && (*path)->empty()) throw UsageError("an output file name is empty");
     }
@@ -130,7 +120,29 @@ ProgramOptions parseOptions(int argc, char** argv) {
             throw UsageError(std::string("--keys: ") + error.what());
         }
     }
-    return options;
+}
+
+}  // namespace
+
+ProgramOptions parseOptions(int argc, char** argv) {
+    CommandLine line;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view name = argv[i];
+        std::optional<std::string_view> value;
+        if (const std::size_t equals = name.find('='); name.starts_with("--") && equals != name.npos) {
+            value = name.substr(equals + 1);
+            name = name.substr(0, equals);
+        }
+        const OptionRow& row = findOption(name);
+        if (!row.takesValue && value) throw UsageError(std::string(name) + " takes no value");
+        if (row.takesValue && !value) {
+            if (i + 1 >= argc) throw UsageError(std::string(name) + " needs a value");
+            value = argv[++i];
+        }
+        row.apply(line, value.value_or(std::string_view{}));
+    }
+    if (!line.options.help && !line.options.version) checkTogether(line);
+    return line.options;
 }
 
 std::string usageText(const char* program) {
