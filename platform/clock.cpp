@@ -33,6 +33,12 @@ std::string secondsText(Nanos t) {
 
 Nanos retraceLength() { return beatTime(1) * 2 / 449; }
 
+Nanos steadyNow() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 Nanos RealClock::now() const {
     const auto at = paused_ ? pausedAt_ : std::chrono::steady_clock::now();
     return std::chrono::duration_cast<std::chrono::nanoseconds>(at - start_).count();

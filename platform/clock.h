@@ -23,6 +23,9 @@ inline double toSeconds(Nanos t) { return static_cast<double>(t) / nanosPerSecon
 // Seconds in their shortest exact form, for messages: "10800", "3.05".
 std::string secondsText(Nanos t);
 
+// Monotonic time from an arbitrary start, for timeouts and key timing.
+Nanos steadyNow();
+
 // The real clock: monotonic time since start, less the time the program was stopped.
 class RealClock {
 public:

@@ -8,11 +8,13 @@
 
 #include "platform/frontend.h"
 
-// The colour depths a terminal offers, best first.
-enum class ColourDepth { truecolour, palette256, palette16 };
+// The colour paths a terminal offers: 24-bit colour, else the nearest of its fixed 256 or
+// 16 colours; or its own 16-colour palette set from the colour table (terminalPalette
+// with OSC 4, consolePalette with the Linux console's OSC P), cells in the 16 colours.
+enum class ColourDepth { truecolour, palette256, palette16, terminalPalette, consolePalette };
 
 struct TerminalOptions {
-    std::optional<ColourDepth> colours;  // empty: the best the terminal offers
+    std::optional<ColourDepth> colours;  // empty: the best the terminal offers (auto)
 };
 
 // Takes the terminal (alternate screen, raw keys) until the front-end is destroyed.

@@ -15,7 +15,7 @@ namespace {
 std::atomic<bool> armed{false};
 int outputFd = -1, inputFd = -1;
 termios savedModes{};
-char restoreBytes[256];
+char restoreBytes[1024];  // room for the 16 palette entries given back one by one
 std::size_t restoreLength = 0;
 
 std::terminate_handler chainedTerminate = nullptr;

@@ -45,11 +45,13 @@ SnapshotRequest snapshotOption(std::string_view text) {
     return request;
 }
 
-ColourDepth coloursOption(std::string_view text) {
+std::optional<ColourDepth> coloursOption(std::string_view text) {
+    if (text == "auto") return std::nullopt;
+    if (text == "palette") return ColourDepth::terminalPalette;
     if (text == "24bit") return ColourDepth::truecolour;
     if (text == "256") return ColourDepth::palette256;
     if (text == "16") return ColourDepth::palette16;
-    throw UsageError("--colours takes 24bit, 256 or 16");
+    throw UsageError("--colours takes auto, palette, 24bit, 256 or 16");
 }
 
 // What the command line asks for, before the display's options are checked together.
@@ -166,7 +168,10 @@ window, or headless on a virtual clock.
                           .bin (the 4000 cell bytes); may be given many times
   --trace FILE            write the machine's events as JSON lines
   --scale N               scale of the window, PNG snapshots and video (1..16)
-  --colours 24bit|256|16  force the terminal's colour depth
+  --colours auto|palette|24bit|256|16
+                          the terminal's colours: palette sets the terminal's own 16
+                          colours from the colour table (given back at exit); auto
+                          (the default) uses it where the terminal answers for them
   --help                  show this help and exit
   --version               show the version and exit
 

@@ -5,9 +5,11 @@
 #include <vector>
 
 std::optional<ColourDepth> chooseColourDepth(const ColourEvidence& evidence) {
-    if (evidence.colorterm == "truecolor" || evidence.colorterm == "24bit") return ColourDepth::truecolour;
     // The Linux console shows 16 colours whatever it is sent, and has no answer to give.
-    if (evidence.term.starts_with("linux")) return ColourDepth::palette16;
+    if (onLinuxConsole(evidence.term)) return ColourDepth::consolePalette;
+    if (!evidence.answersPalette) return std::nullopt;
+    if (*evidence.answersPalette) return ColourDepth::terminalPalette;
+    if (evidence.colorterm == "truecolor" || evidence.colorterm == "24bit") return ColourDepth::truecolour;
     const TermInfo* info = evidence.terminfo;
     if (info != nullptr && (info->directColour || info->colours >= 1 << 24)) return ColourDepth::truecolour;
     if (!evidence.answersDirectColour) return std::nullopt;

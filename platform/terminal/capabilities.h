@@ -12,12 +12,18 @@ struct ColourEvidence {
     std::string_view colorterm;  // $COLORTERM
     std::string_view term;       // $TERM
     const TermInfo* terminfo = nullptr;
+    std::optional<bool> answersPalette;       // the terminal answered a palette query
     std::optional<bool> answersDirectColour;  // the terminal's answer to a 24-bit colour query
 };
 
-// 24-bit colour where the terminal has it, else 256 colours, else 16. Empty while only the
-// terminal's answer could still decide (ask it, then call again with the answer).
+// The terminal's own palette where it can be set (the Linux console always; elsewhere
+// when the terminal answers for its palette), else 24-bit colour where the terminal has
+// it, else 256 colours, else 16. Empty while only the terminal's answers could still
+// decide (ask it, then call again with the answers).
 std::optional<ColourDepth> chooseColourDepth(const ColourEvidence& evidence);
+
+// The Linux console itself (not a multiplexer in it): its own palette sequences, no queries.
+inline bool onLinuxConsole(std::string_view term) { return term.starts_with("linux"); }
 
 // Whether the terminal's report of its current SGR (DECRQSS) kept a 24-bit background of
 // 1, 2, 3 ("48;2;1;2;3" or "48:2::1:2:3") rather than a palette colour near it.

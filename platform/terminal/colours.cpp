@@ -11,7 +11,7 @@ namespace {
 constexpr std::array<std::uint8_t, 6> cubeLevels = {0, 95, 135, 175, 215, 255};
 
 // The 16 ANSI colours as the PC defines them, in ANSI order (red is 1, blue is 4); a
-// terminal's own theme may differ, and its palette is never changed.
+// terminal's own theme may differ, unless its palette is set.
 constexpr std::array<Rgb, 16> ansiColours = {{
     {0, 0, 0},
     {170, 0, 0},
@@ -66,7 +66,10 @@ TerminalColour terminalColour(Rgb rgb, ColourDepth depth) {
     switch (depth) {
         case ColourDepth::truecolour: return TerminalColour{rgb.r} << 16 | TerminalColour{rgb.g} << 8 | rgb.b;
         case ColourDepth::palette256: return nearest(rgb, 16, 255, paletteEntry256);
-        case ColourDepth::palette16: return nearest(rgb, 0, 15, [](int index) { return ansiColours[index]; });
+        case ColourDepth::palette16:
+        case ColourDepth::terminalPalette:
+        case ColourDepth::consolePalette:
+            return nearest(rgb, 0, 15, [](int index) { return ansiColours[index]; });
     }
     return 0;
 }
@@ -85,7 +88,9 @@ void appendSgrColour(std::string& out, TerminalColour colour, ColourDepth depth,
             out += foreground ? "38;5;" : "48;5;";
             out += std::to_string(colour);
             return;
-        case ColourDepth::palette16: {
+        case ColourDepth::palette16:
+        case ColourDepth::terminalPalette:
+        case ColourDepth::consolePalette: {
             const int base = colour < 8 ? (foreground ? 30 : 40) : (foreground ? 90 : 100);
             out += std::to_string(base + static_cast<int>(colour % 8));
             return;

@@ -25,6 +25,18 @@ std::string csi(int count, char final) {
     return s;
 }
 
+// Attribute colour (blue is bit 0) to the terminal's ANSI index (red is bit 0).
+TerminalColour ansiIndex(int attributeColour) {
+    return static_cast<TerminalColour>((attributeColour & 0b1010) | (attributeColour & 1) << 2 |
+                                       (attributeColour & 4) >> 2);
+}
+
+void appendHexByte(std::string& out, std::uint8_t value) {
+    constexpr char digits[] = "0123456789abcdef";
+    out += digits[value >> 4];
+    out += digits[value & 15];
+}
+
 std::string cursorPosition(int row, int column) {
     if (column == 0) return row == 0 ? "\x1b[H" : "\x1b[" + std::to_string(row + 1) + "H";
     return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
@@ -43,6 +55,7 @@ void TerminalEncoder::forget() {
     clear_.clear();
     shadow_.fill(Look{});
     lastValid_ = false;
+    palette_.fill(std::nullopt);
     penFgKnown_ = penBgKnown_ = penReset_ = false;
     cursorRow_ = cursorColumn_ = -1;
     cursorShown_ = CursorShown::unknown;
@@ -68,6 +81,7 @@ void TerminalEncoder::clearBeforeNextFrame(int terminalRows, int terminalColumns
     cursorRow_ = cursorColumn_ = -1;
     shadow_.fill(Look{U' ', 0, black});
     lastValid_ = false;
+    palette_.fill(std::nullopt);
 }
 
 bool TerminalEncoder::gapMatchesPen(int row, int fromColumn, int toColumn, std::size_t& bytes) const {
@@ -152,6 +166,30 @@ void TerminalEncoder::setPen(std::string& out, const Look& look) {
     out += 'm';
 }
 
+// The Linux console takes ESC ] P and the index and colour as seven hex digits; others
+// take OSC 4 with an X11 colour.
+void TerminalEncoder::setPalette(std::string& out, const VideoAdapter& video) {
+    for (int i = 0; i < 16; ++i) {
+        const Rgb rgb = video.colour(i);
+        const TerminalColour index = ansiIndex(i);
+        if (palette_[index] == rgb) continue;
+        palette_[index] = rgb;
+        if (depth_ == ColourDepth::consolePalette) {
+            out += "\x1b]P";
+            out += "0123456789abcdef"[index];
+        } else {
+            out += "\x1b]4;" + std::to_string(index) + ";rgb:";
+        }
+        const char* separator = depth_ == ColourDepth::consolePalette ? "" : "/";
+        appendHexByte(out, rgb.r);
+        out += separator;
+        appendHexByte(out, rgb.g);
+        out += separator;
+        appendHexByte(out, rgb.b);
+        if (depth_ != ColourDepth::consolePalette) out += "\x1b\\";
+    }
+}
+
 std::string TerminalEncoder::encode(const VideoAdapter& video, std::uint64_t frame) {
     Inputs inputs{video.cells,
                   video.dac,
@@ -166,7 +204,14 @@ std::string TerminalEncoder::encode(const VideoAdapter& video, std::uint64_t fra
     lastValid_ = true;
 
     std::array<TerminalColour, 16> foregrounds{};
-    for (int i = 0; i < 16; ++i) foregrounds[i] = terminalColour(video.colour(i), depth_);
+    std::string paletteChanges;
+    if (setsPalette(depth_)) {
+        // The cells name the attribute colour; the terminal's entry holds its colour.
+        for (int i = 0; i < 16; ++i) foregrounds[i] = ansiIndex(i);
+        setPalette(paletteChanges, video);
+    } else {
+        for (int i = 0; i < 16; ++i) foregrounds[i] = terminalColour(video.colour(i), depth_);
+    }
 
     std::string cells;
     for (int row = 0; row < VideoAdapter::rows; ++row) {
@@ -191,7 +236,8 @@ std::string TerminalEncoder::encode(const VideoAdapter& video, std::uint64_t fra
         }
     }
 
-    std::string body = std::exchange(clear_, {});
+    std::string body = std::move(paletteChanges);
+    body += std::exchange(clear_, {});
     if (!cells.empty() && !layout_.synchronized && cursorShown_ == CursorShown::shown) {
         // Without synchronized output the cursor would be seen running over the cells.
         body += "\x1b[?25l";

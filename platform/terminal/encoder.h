@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/adapter.h"
@@ -35,7 +36,8 @@ public:
     void clearBeforeNextFrame(int terminalRows, int terminalColumns, bool backgroundErase);
 
     // Bytes from the last frame to the adapter as shown at retrace beat `frame`; empty when
-    // nothing visible changed.
+    // nothing visible changed. Where the encoder sets the terminal's palette, the entries
+    // whose colour changed come first, in the same frame as the cells.
     std::string encode(const VideoAdapter& video, std::uint64_t frame);
 
 private:
@@ -63,6 +65,7 @@ private:
     void setPen(std::string& out, const Look& look);
     bool gapMatchesPen(int row, int fromColumn, int toColumn, std::size_t& bytes) const;
     void putGlyph(std::string& out, char32_t glyph);
+    void setPalette(std::string& out, const VideoAdapter& video);
 
     ColourDepth depth_;
     TerminalLayout layout_;
@@ -72,6 +75,7 @@ private:
     bool lastValid_ = false;
     TerminalColour penFg_ = 0, penBg_ = 0;
     bool penFgKnown_ = false, penBgKnown_ = false, penReset_ = false;
-    int cursorRow_ = -1, cursorColumn_ = -1;  // the terminal's cursor, -1 when unknown
+    std::array<std::optional<Rgb>, 16> palette_{};  // the terminal's colours as set, by ANSI index
+    int cursorRow_ = -1, cursorColumn_ = -1;        // the terminal's cursor, -1 when unknown
     CursorShown cursorShown_ = CursorShown::unknown;
 };

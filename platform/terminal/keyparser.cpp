@@ -19,22 +19,6 @@ bool isFinalByte(char c) { return c >= 0x40 && c <= 0x7E; }
 bool isParameterByte(char c) { return c >= 0x30 && c <= 0x3F; }
 bool isIntermediateByte(char c) { return c >= 0x20 && c <= 0x2F; }
 
-// "1;5" -> {1, 5}; an empty field is 0; sub-parameters after ':' are left out.
-std::vector<int> numbers(std::string_view params) {
-    std::vector<int> result;
-    if (params.empty()) return result;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = std::min(params.find(';', start), params.size());
-        const std::string_view field = params.substr(start, end - start);
-        int value = 0;
-        std::from_chars(field.data(), field.data() + field.size(), value);
-        result.push_back(value);
-        if (end == params.size()) return result;
-        start = end + 1;
-    }
-}
-
 // The keys xterm ends with a letter, after CSI or SS3: arrows, Home, End, F1..F4.
 std::optional<NamedKey> letterKey(char final) {
     switch (final) {
@@ -53,6 +37,21 @@ std::optional<NamedKey> letterKey(char final) {
 }
 
 }  // namespace
+
+std::vector<int> parameterNumbers(std::string_view params) {
+    std::vector<int> result;
+    if (params.empty()) return result;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = std::min(params.find(';', start), params.size());
+        const std::string_view field = params.substr(start, end - start);
+        int value = 0;
+        std::from_chars(field.data(), field.data() + field.size(), value);
+        result.push_back(value);
+        if (end == params.size()) return result;
+        start = end + 1;
+    }
+}
 
 void KeyParser::addSequence(std::string_view bytes, NamedKey key) {
     if (bytes.size() >= 2 && bytes[0] == esc) literals_.push_back({std::string(bytes), key});
@@ -253,19 +252,15 @@ void KeyParser::interpretControlSequence(char marker,
                                          std::string_view params,
                                          std::string_view intermediates,
                                          char final) {
-    const std::vector<int> args = numbers(params);
+    const std::vector<int> args = parameterNumbers(params);
     const auto arg = [&args](std::size_t i, int fallback) {
         return i < args.size() && args[i] != 0 ? args[i] : fallback;
     };
-    if (marker == '?') {
-        if (final == 'y' && intermediates == "$") {
-            replies_.push_back({TerminalReply::Kind::modeReport, arg(0, 0), arg(1, 0), {}});
-        } else if (final == 'c' && intermediates.empty()) {
-            replies_.push_back({TerminalReply::Kind::deviceAttributes, 0, 0, std::string(params)});
-        }
+    // No key has a marker or intermediates, or ends with 't' (a window report).
+    if (marker != 0 || !intermediates.empty() || final == 't') {
+        replies_.push_back({'[', marker, std::string(params), std::string(intermediates), final});
         return;
     }
-    if (marker != 0 || !intermediates.empty()) return;  // mouse reports, other replies
     KeyModifiers modifiers;
     switch (final) {
         case '~':
@@ -316,7 +311,7 @@ std::size_t KeyParser::singleShift(std::string_view s, bool silent) {
     const char final = s[i];
     if (!isFinalByte(final)) return i;
     if (const auto key = letterKey(final)) {
-        const std::vector<int> args = numbers(s.substr(2, i - 2));  // old xterm: ESC O 2 P
+        const std::vector<int> args = parameterNumbers(s.substr(2, i - 2));  // old xterm: ESC O 2 P
         emit(*key, xtermModifiers(args.empty() ? 1 : args.back()));
         return i + 1;
     }
@@ -356,12 +351,6 @@ std::size_t KeyParser::controlString(std::string_view s, bool silent) {
         return end;
     }
     if (end > longestString) return end + (s[end] == esc ? 2 : 1);  // too long for a reply
-    const std::string_view payload = s.substr(2, end - 2);
-    if (s[1] == 'P' && payload.size() >= 3 && payload.substr(1, 2) == "$r") {
-        replies_.push_back({TerminalReply::Kind::statusString,
-                            0,
-                            0,
-                            payload[0] == '1' ? std::string(payload.substr(3)) : std::string()});
-    }
+    replies_.push_back({s[1], 0, std::string(s.substr(2, end - 2)), {}, 0});
     return end + (s[end] == esc ? 2 : 1);
 }

@@ -13,13 +13,21 @@
 #include "platform/keyboard.h"
 #include "platform/terminal/keycodes.h"
 
-// A terminal's answer to a query.
+// A terminal's answer to a query, never a key, as it came; the queries module reads them.
+// A control sequence with a private marker or intermediates ("CSI ? 62 ; 22 c",
+// "CSI ? 2026 ; 2 $ y") or a window report ("CSI 4 ; 400 ; 720 t"), or a control string.
 struct TerminalReply {
-    enum class Kind { modeReport, deviceAttributes, statusString } kind;
-    int mode = 0, state = 0;  // modeReport (DECRPM): the mode and its state, 0 = unknown
-    std::string text;         // statusString (DECRQSS): what follows "1$r" or "0$r"
+    char introducer = '[';  // '[' a control sequence; 'P' DCS, ']' OSC, '_' APC, '^' PM, 'X' SOS
+    char marker = 0;        // a sequence's private marker ('?', '>', ...), or 0
+    std::string text;       // a sequence's parameters; a string's payload
+    std::string intermediates;
+    char final = 0;  // a sequence's final byte
     friend bool operator==(const TerminalReply&, const TerminalReply&) = default;
 };
+
+// A sequence's parameters as numbers: "1;5" -> {1, 5}; an empty field is 0; sub-parameters
+// after ':' are left out.
+std::vector<int> parameterNumbers(std::string_view params);
 
 class KeyParser {
 public:

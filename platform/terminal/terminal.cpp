@@ -18,6 +18,7 @@
 #include "platform/terminal/keyparser.h"
 #include "platform/terminal/leftovertext.h"
 #include "platform/terminal/output.h"
+#include "platform/terminal/queries.h"
 #include "platform/terminal/terminfo.h"
 
 namespace {
@@ -32,10 +33,18 @@ constexpr std::string_view takeSequence = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?200
 constexpr std::string_view giveBackSequence = "\x1b[?2004l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 constexpr std::string_view endSynchronized = "\x1b[?2026l";
 
-Nanos steadyNow() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+// OSC 104 puts every entry back to the terminal's own defaults; the values the terminal
+// answered at start then give back what it had, where it does not know OSC 104 too, or
+// had been given other colours before. The Linux console resets to its own with OSC R.
+std::string paletteRestoreSequence(ColourDepth depth, const TerminalAnswers& answers) {
+    if (depth == ColourDepth::consolePalette) return "\x1b]R";
+    if (depth != ColourDepth::terminalPalette) return {};
+    std::string restore = "\x1b]104\x1b\\";
+    for (int index = 0; index < 16; ++index) {
+        if (const auto answer = paletteAnswer(answers, index))
+            restore += "\x1b]4;" + std::to_string(index) + ";" + answer->spec + "\x1b\\";
+    }
+    return restore;
 }
 
 const char* environment(const char* name) {
@@ -56,6 +65,7 @@ public:
 
 private:
     void takeTerminal();
+    std::string restoreSequence() const;
     void giveBackTerminal();
     ColourDepth probe(const TerminalOptions& options);
     void fitToWindow();
@@ -76,6 +86,7 @@ private:
     bool owned_ = false;
     bool tooSmall_ = false;
     bool synchronized_ = false;
+    std::string paletteRestore_;    // what gives the terminal its own palette back
     std::vector<PcKey> earlyKeys_;  // typed while the terminal was being asked its features
 };
 
@@ -98,10 +109,16 @@ TerminalFrontend::~TerminalFrontend() { giveBackTerminal(); }
 void TerminalFrontend::takeTerminal() {
     input_.enterRawMode();
     output_.send(takeSequence);
-    std::string restore = synchronized_ ? std::string(endSynchronized) : std::string();
-    restore += giveBackSequence;
-    armEmergencyRestore(output_.fd(), input_.fd(), input_.savedModes(), restore);
+    armEmergencyRestore(output_.fd(), input_.fd(), input_.savedModes(), restoreSequence());
     owned_ = true;
+}
+
+// The terminal's own palette first, while the alternate screen still hides the page.
+std::string TerminalFrontend::restoreSequence() const {
+    std::string restore = synchronized_ ? std::string(endSynchronized) : std::string();
+    restore += paletteRestore_;
+    restore += giveBackSequence;
+    return restore;
 }
 
 // The one way back, safe to run again: what is queued goes out whole (or, from a terminal
@@ -116,54 +133,35 @@ void TerminalFrontend::giveBackTerminal() {
         output_.discard();
         restore = "\x18";
     }
-    if (synchronized_) restore += endSynchronized;
-    restore += giveBackSequence;
+    restore += restoreSequence();
     output_.send(restore);
     output_.drain(drainTimeout);
     input_.restoreModes();
 }
 
-// Asks whether the terminal has synchronized output and, if nothing else says so, 24-bit
-// colour; the device-attributes query that every terminal answers ends the answers.
+// Asks whether the terminal has synchronized output, whether it answers for its palette
+// (and with what, to give it back) and, if nothing else decides, whether it has 24-bit colour.
 ColourDepth TerminalFrontend::probe(const TerminalOptions& options) {
-    ColourEvidence evidence{environment("COLORTERM"), environment("TERM"), &terminfo_, std::nullopt};
-    std::optional<ColourDepth> depth = options.colours ? options.colours : chooseColourDepth(evidence);
-    std::string queries = "\x1b[?2026$p";
-    if (!depth) queries += "\x1b[48;2;1;2;3m\x1bP$qm\x1b\\\x1b[0m";
-    queries += "\x1b[c";
-    output_.send(queries);
-
-    bool answered = false;
-    bool directColour = false;
-    const Nanos end = steadyNow() + probeTimeout;
-    while (!answered && !output_.failed()) {
-        const Nanos now = steadyNow();
-        if (now >= end) break;
-        pollfd input{input_.fd(), POLLIN, 0};
-        const timespec timeout{0, std::min<Nanos>(end - now, 999'999'999)};
-        if (ppoll(&input, 1, &timeout, nullptr) <= 0) continue;
-        std::string bytes;
-        if (input_.read(bytes) == TerminalInput::Read::hungUp) break;  // the first wait sees it again
-        parser_.feed(bytes, steadyNow());
-        for (const TerminalReply& reply : parser_.takeReplies()) {
-            switch (reply.kind) {
-                case TerminalReply::Kind::modeReport:
-                    if (reply.mode == 2026) synchronized_ = modeSupported(reply.state);
-                    break;
-                case TerminalReply::Kind::statusString: directColour = reportsDirectColour(reply.text); break;
-                case TerminalReply::Kind::deviceAttributes: answered = true; break;
-            }
-        }
-        for (const PcKey key : parser_.takeKeys()) earlyKeys_.push_back(key);
+    ColourEvidence evidence{environment("COLORTERM"), environment("TERM"), &terminfo_, false, std::nullopt};
+    const bool console = onLinuxConsole(evidence.term);
+    const bool wantsPalette = options.colours == ColourDepth::terminalPalette;
+    std::string queries = modeQuery(2026);
+    if (!console && (!options.colours || wantsPalette)) {
+        for (int index = 0; index < 16; ++index) queries += paletteQuery(index);
     }
-    if (synchronized_) {
-        std::string restore(endSynchronized);
-        restore += giveBackSequence;
-        armEmergencyRestore(output_.fd(), input_.fd(), input_.savedModes(), restore);
+    if (!options.colours && !chooseColourDepth(evidence)) {
+        queries += "\x1b[48;2;1;2;3m" + statusStringQuery("m") + "\x1b[0m";
     }
-    if (depth) return *depth;
-    evidence.answersDirectColour = directColour;
-    return chooseColourDepth(evidence).value_or(ColourDepth::palette16);
+    const TerminalAnswers answers = askTerminal(output_, input_, parser_, queries, probeTimeout, earlyKeys_);
+    synchronized_ = modeSupported(modeState(answers, 2026).value_or(0));
+    evidence.answersPalette = answersPalette(answers);
+    evidence.answersDirectColour = reportsDirectColour(statusString(answers).value_or(""));
+    ColourDepth depth =
+        options.colours.value_or(chooseColourDepth(evidence).value_or(ColourDepth::palette16));
+    if (depth == ColourDepth::terminalPalette && console) depth = ColourDepth::consolePalette;
+    paletteRestore_ = paletteRestoreSequence(depth, answers);
+    armEmergencyRestore(output_.fd(), input_.fd(), input_.savedModes(), restoreSequence());
+    return depth;
 }
 
 // The page centred, the rest black; or, when the terminal is smaller than the page, a

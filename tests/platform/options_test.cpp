@@ -60,7 +60,7 @@ TEST(Options, RefusesBadInputWithAReason) {
         {{"--scale", "0"}, "--scale takes a whole number from 1 to 16"},
         {{"--scale", "x"}, "--scale takes a whole number"},
         {{"--window", "--headless"}, "exclude each other"},
-        {{"--colours", "8"}, "--colours takes 24bit, 256 or 16"},
+        {{"--colours", "8"}, "--colours takes auto, palette, 24bit, 256 or 16"},
         {{"--record="}, "an output file name is empty"},
         {{"--window=yes"}, "--window takes no value"},
     };

@@ -53,7 +53,7 @@ const std::vector<Refusal> refusals = {
     {{"--scale", "00002"}, "--scale takes a whole number"},
     {{"--scale", "17"}, "--scale takes a whole number from 1 to 16"},
     {{"--scale="}, "--scale takes a whole number"},
-    {{"--colors", "true"}, "--colours takes 24bit, 256 or 16"},
+    {{"--colors", "true"}, "--colours takes auto, palette, 24bit, 256 or 16"},
     {{"-"}, "unknown option '-'"},
     {{"-x"}, "unknown option '-x'"},
     {{"--headless", "movie.cast"}, "unexpected argument 'movie.cast'"},

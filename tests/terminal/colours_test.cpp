@@ -61,15 +61,25 @@ TEST(ColourDepthChoice, FromEnvironmentTerminfoAndTheTerminalsAnswer) {
         std::optional<ColourDepth> depth;
     };
     const Case cases[] = {
-        {"COLORTERM truecolor", {"truecolor", "xterm", &xterm8, std::nullopt}, ColourDepth::truecolour},
-        {"COLORTERM 24bit", {"24bit", "xterm", &xterm8, std::nullopt}, ColourDepth::truecolour},
-        {"direct terminfo", {"", "xterm-direct", &direct, std::nullopt}, ColourDepth::truecolour},
-        {"ask first", {"", "xterm-256color", &xterm256, std::nullopt}, std::nullopt},
-        {"answered yes", {"", "xterm-256color", &xterm256, true}, ColourDepth::truecolour},
-        {"answered no, 256 colours", {"", "xterm-256color", &xterm256, false}, ColourDepth::palette256},
-        {"no terminfo, 256color name", {"", "foo-256color", &none, false}, ColourDepth::palette256},
-        {"8 colours", {"", "xterm", &xterm8, false}, ColourDepth::palette16},
-        {"Linux console, never asked", {"", "linux", &xterm8, std::nullopt}, ColourDepth::palette16},
+        {"palette not asked yet", {"truecolor", "xterm", &xterm8, std::nullopt, std::nullopt}, std::nullopt},
+        {"palette answered",
+         {"truecolor", "xterm-256color", &direct, true, std::nullopt},
+         ColourDepth::terminalPalette},
+        {"COLORTERM truecolor",
+         {"truecolor", "xterm", &xterm8, false, std::nullopt},
+         ColourDepth::truecolour},
+        {"COLORTERM 24bit", {"24bit", "xterm", &xterm8, false, std::nullopt}, ColourDepth::truecolour},
+        {"direct terminfo", {"", "xterm-direct", &direct, false, std::nullopt}, ColourDepth::truecolour},
+        {"ask first", {"", "xterm-256color", &xterm256, false, std::nullopt}, std::nullopt},
+        {"answered yes", {"", "xterm-256color", &xterm256, false, true}, ColourDepth::truecolour},
+        {"answered no, 256 colours",
+         {"", "xterm-256color", &xterm256, false, false},
+         ColourDepth::palette256},
+        {"no terminfo, 256color name", {"", "foo-256color", &none, false, false}, ColourDepth::palette256},
+        {"8 colours", {"", "xterm", &xterm8, false, false}, ColourDepth::palette16},
+        {"Linux console, never asked",
+         {"", "linux", &xterm8, std::nullopt, std::nullopt},
+         ColourDepth::consolePalette},
     };
     for (const Case& c : cases) EXPECT_EQ(chooseColourDepth(c.evidence), c.depth) << c.what;
 }

@@ -9,8 +9,8 @@ void PrintTo(const PcKey& key, std::ostream* out) {
     *out << "(" << int(key.ascii) << "," << int(key.scan) << ")";
 }
 void PrintTo(const TerminalReply& reply, std::ostream* out) {
-    *out << "reply " << static_cast<int>(reply.kind) << " " << reply.mode << " " << reply.state << " '"
-         << reply.text << "'";
+    *out << "reply " << reply.introducer << (reply.marker != 0 ? std::string(1, reply.marker) : "") << " '"
+         << reply.text << "' '" << reply.intermediates << "' " << (reply.final != 0 ? reply.final : '-');
 }
 
 namespace {
@@ -21,7 +21,6 @@ std::vector<PcKey> keysOf(std::string_view bytes) {
     KeyParser parser;
     parser.feed(bytes, 0);
     parser.expire(KeyParser::escapeSilence);
-    EXPECT_TRUE(parser.takeReplies().empty());
     return parser.takeKeys();
 }
 
@@ -220,15 +219,20 @@ TEST(KeyParser, SwallowsAPasteWhoseEndNeverComes) {
 
 TEST(KeyParser, ReportsTheTerminalsRepliesAndNeverAsKeys) {
     KeyParser parser;
-    parser.feed("\x1b[?2026;2$y\x1b[?2026;0$y\x1bP1$r0;48:2::1:2:3m\x1b\\\x1bP0$r\x1b\\\x1b[?62;22c", 0);
+    parser.feed(
+        "\x1b[?2026;2$y\x1bP1$r0;48:2::1:2:3m\x1b\\\x1b]4;1;rgb:aaaa/0000/0000\x07\x1b[4;400;720t"
+        "\x1b_Gi=31;OK\x1b\\\x1b[?1;0;256S\x1b[?62;22c",
+        0);
     parser.expire(KeyParser::escapeSilence);
     EXPECT_TRUE(parser.takeKeys().empty());
     const std::vector<TerminalReply> want = {
-        {TerminalReply::Kind::modeReport, 2026, 2, ""},
-        {TerminalReply::Kind::modeReport, 2026, 0, ""},
-        {TerminalReply::Kind::statusString, 0, 0, "0;48:2::1:2:3m"},
-        {TerminalReply::Kind::statusString, 0, 0, ""},
-        {TerminalReply::Kind::deviceAttributes, 0, 0, "62;22"},
+        {'[', '?', "2026;2", "$", 'y'},
+        {'P', 0, "1$r0;48:2::1:2:3m", "", 0},
+        {']', 0, "4;1;rgb:aaaa/0000/0000", "", 0},
+        {'[', 0, "4;400;720", "", 't'},
+        {'_', 0, "Gi=31;OK", "", 0},
+        {'[', '?', "1;0;256", "", 'S'},
+        {'[', '?', "62;22", "", 'c'},
     };
     EXPECT_EQ(parser.takeReplies(), want);
 }

@@ -8,7 +8,7 @@
 //   terminal_driver fade    the pattern faded out and in again over 128 beats, then keys
 //                           as in show
 // TERMINAL_DRIVER_KEYLOG names a file that receives every code read, one a line;
-// TERMINAL_DRIVER_COLOURS forces 24bit, 256 or 16 colours.
+// TERMINAL_DRIVER_COLOURS forces 24bit, 256, 16 colours or the palette.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +50,7 @@ TerminalOptions optionsFromEnvironment() {
     if (forced == "24bit") options.colours = ColourDepth::truecolour;
     if (forced == "256") options.colours = ColourDepth::palette256;
     if (forced == "16") options.colours = ColourDepth::palette16;
+    if (forced == "palette") options.colours = ColourDepth::terminalPalette;
     return options;
 }
 
