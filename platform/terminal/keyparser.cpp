@@ -103,17 +103,19 @@ void KeyParser::skipPaste(bool silent) {
     }
 }
 
-std::size_t KeyParser::discard(std::string_view s, bool silent) {
-    if (discarding_ == Discarding::string) {
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            if (s[i] == '\x07' || (s[i] == esc && i + 1 < s.size() && s[i + 1] == '\\')) {
-                discarding_ = Discarding::nothing;
-                return i + (s[i] == esc ? 2 : 1);
-            }
+std::size_t KeyParser::discardString(std::string_view s, bool silent) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\x07' || (s[i] == esc && i + 1 < s.size() && s[i + 1] == '\\')) {
+            discarding_ = Discarding::nothing;
+            return i + (s[i] == esc ? 2 : 1);
         }
-        if (s.back() == esc && !silent) return s.size() - 1;  // the end marker may be split
-        return s.size();
     }
+    if (s.back() == esc && !silent) return s.size() - 1;  // the end marker may be split
+    return s.size();
+}
+
+std::size_t KeyParser::discard(std::string_view s, bool silent) {
+    if (discarding_ == Discarding::string) return discardString(s, silent);
     std::size_t i = 0;
     if (discarding_ == Discarding::parameters) {
         while (i < s.size() && isParameterByte(s[i])) ++i;
@@ -205,6 +207,57 @@ std::size_t KeyParser::escape(std::string_view s, bool silent) {
     return 2;
 }
 
+// A control sequence's fields from the front of `s` (ESC [ already there): where its
+// parameters, intermediates and final byte are, as far as `s` goes.
+struct KeyParser::SequenceShape {
+    char marker = 0;  // a private marker: ? > < =
+    std::string_view params, intermediates;
+    std::size_t end = 0;  // the final byte's index; s.size() when it has not come
+};
+
+KeyParser::SequenceShape KeyParser::shapeOf(std::string_view s) {
+    SequenceShape shape;
+    std::size_t i = 2;
+    if (i < s.size() && (s[i] == '?' || s[i] == '>' || s[i] == '<' || s[i] == '=')) shape.marker = s[i++];
+    const std::size_t paramsStart = i;
+    while (i < s.size() && isParameterByte(s[i])) ++i;
+    shape.params = s.substr(paramsStart, i - paramsStart);
+    const std::size_t intermediatesStart = i;
+    // rxvt ends Shift+key with '$' (ESC [ 2 $); replies with '$' carry a '?' marker.
+    const bool dollarEnds = shape.marker == 0 && !shape.params.empty();
+    while (i < s.size() && isIntermediateByte(s[i]) && !(s[i] == '$' && dollarEnds)) ++i;
+    shape.intermediates = s.substr(intermediatesStart, i - intermediatesStart);
+    shape.end = i;
+    return shape;
+}
+
+// The bytes after a final byte that belong to the sequence: the three of a legacy mouse
+// report (ESC [ M b x y), which are never keys.
+std::size_t KeyParser::trailingBytes(const SequenceShape& shape, char final) {
+    const bool legacyMouse =
+        final == 'M' && shape.marker == 0 && shape.params.empty() && shape.intermediates.empty();
+    return legacyMouse ? 3 : 0;
+}
+
+// The Linux console's F1..F5: ESC [ [ A .. ESC [ [ E.
+std::size_t KeyParser::linuxFunctionKey(std::string_view s, bool silent) {
+    if (s.size() < 4) return silent ? s.size() : 0;
+    if (s[3] >= 'A' && s[3] <= 'E')
+        emit(static_cast<NamedKey>(static_cast<int>(NamedKey::f1) + s[3] - 'A'), {});
+    return 4;
+}
+
+// A sequence longer than any key or reply: what came is dropped, and the rest as it comes.
+std::size_t KeyParser::overlongSequence(std::string_view s, const SequenceShape& shape, bool silent) {
+    const std::size_t i = shape.end;
+    if (i < s.size()) return isFinalByte(s[i]) || s[i] == '$' ? i + 1 : i;
+    if (!silent) {
+        discarding_ = shape.intermediates.empty() ? Discarding::parameters : Discarding::intermediates;
+        dollarEnds_ = shape.marker == 0 && !shape.params.empty();
+    }
+    return i;
+}
+
 std::size_t KeyParser::controlSequence(std::string_view s, bool silent) {
     const auto unfinished = [&]() -> std::size_t {
         if (!silent) return 0;
@@ -214,38 +267,16 @@ std::size_t KeyParser::controlSequence(std::string_view s, bool silent) {
         }
         return s.size();  // never finished: dropped
     };
-    if (s.size() > 2 && s[2] == '[') {
-        // The Linux console's F1..F5: ESC [ [ A .. ESC [ [ E.
-        if (s.size() < 4) return unfinished();
-        if (s[3] >= 'A' && s[3] <= 'E')
-            emit(static_cast<NamedKey>(static_cast<int>(NamedKey::f1) + s[3] - 'A'), {});
-        return 4;
-    }
-    std::size_t i = 2;
-    char marker = 0;
-    if (i < s.size() && (s[i] == '?' || s[i] == '>' || s[i] == '<' || s[i] == '=')) marker = s[i++];
-    const std::size_t paramsStart = i;
-    while (i < s.size() && isParameterByte(s[i])) ++i;
-    const std::string_view params = s.substr(paramsStart, i - paramsStart);
-    const std::size_t intermediatesStart = i;
-    while (i < s.size() && isIntermediateByte(s[i])) {
-        // rxvt ends Shift+key with '$' (ESC [ 2 $); replies with '$' carry a '?' marker.
-        if (s[i] == '$' && marker == 0 && !params.empty()) break;
-        ++i;
-    }
-    const std::string_view intermediates = s.substr(intermediatesStart, i - intermediatesStart);
-    if (i > longestSequence) {
-        if (i < s.size()) return isFinalByte(s[i]) || s[i] == '$' ? i + 1 : i;
-        if (!silent) {
-            discarding_ = intermediates.empty() ? Discarding::parameters : Discarding::intermediates;
-            dollarEnds_ = marker == 0 && !params.empty();
-        }
-        return i;
-    }
+    if (s.size() > 2 && s[2] == '[') return linuxFunctionKey(s, silent);
+    const SequenceShape shape = shapeOf(s);
+    const std::size_t i = shape.end;
+    if (i > longestSequence) return overlongSequence(s, shape, silent);
     if (i >= s.size()) return unfinished();
     if (!isFinalByte(s[i]) && s[i] != '$') return i;  // broken off: the next byte starts anew
-    interpretControlSequence(marker, params, intermediates, s[i]);
-    return i + 1;
+    const std::size_t length = i + 1 + trailingBytes(shape, s[i]);
+    if (length > s.size()) return unfinished();
+    interpretControlSequence(shape.marker, shape.params, shape.intermediates, s[i]);
+    return length;
 }
 
 void KeyParser::interpretControlSequence(char marker,

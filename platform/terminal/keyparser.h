@@ -56,6 +56,11 @@ private:
     std::size_t step(std::string_view s, bool silent);
     std::size_t escape(std::string_view s, bool silent);
     std::size_t controlSequence(std::string_view s, bool silent);
+    struct SequenceShape;
+    static SequenceShape shapeOf(std::string_view s);
+    static std::size_t trailingBytes(const SequenceShape& shape, char final);
+    std::size_t linuxFunctionKey(std::string_view s, bool silent);
+    std::size_t overlongSequence(std::string_view s, const SequenceShape& shape, bool silent);
     std::size_t singleShift(std::string_view s, bool silent);
     std::size_t controlString(std::string_view s, bool silent);
     std::size_t utf8(std::string_view s, bool silent);
@@ -65,6 +70,7 @@ private:
                                   char final);
     void skipPaste(bool silent);
     std::size_t discard(std::string_view s, bool silent);
+    std::size_t discardString(std::string_view s, bool silent);
     void parse(Nanos quiet);
     void emit(NamedKey key, KeyModifiers modifiers);
     void emit(PcKey key) { keys_.push_back(key); }

@@ -158,6 +158,13 @@ const std::vector<Case> cases = {
      "q",
      {{'q', 16}}},
     {"SGR mouse report", "\x1b[<0;10;10M", {}},
+    // A legacy mouse report's three bytes (button, column, row, each 32 + n) are part of it,
+    // whatever they look like: a click at 1,1, then one far out where they pass 0x7F.
+    {"legacy mouse report",
+     "\x1b[M !!"
+     "q",
+     {{'q', 16}}},
+    {"legacy mouse report, high bytes", "\x1b[M#\xff\x7f", {}},
     {"focus report", "\x1b[I", {}},
     {"keypad centre", "\x1b[E", {}},
     {"cursor position report", "\x1b[12;40R", {}},
@@ -204,6 +211,15 @@ TEST(KeyParser, TellsALoneEscFromTheStartOfASequenceBySilence) {
     parser.feed("\x1b\x1b", 200 * ms);
     parser.expire(200 * ms + KeyParser::escapeSilence);
     EXPECT_EQ(parser.takeKeys(), (std::vector<PcKey>{{27, 1}, {27, 1}}));
+}
+
+TEST(KeyParser, DropsALegacyMouseReportCutShortBySilence) {
+    KeyParser parser;
+    parser.feed("\x1b[M ", 0);
+    EXPECT_TRUE(parser.decisionTime()) << "two of its bytes are still to come";
+    parser.expire(KeyParser::escapeSilence);
+    parser.feed("a", KeyParser::escapeSilence + ms);
+    EXPECT_EQ(parser.takeKeys(), (std::vector<PcKey>{{'a', 30}}));
 }
 
 TEST(KeyParser, SwallowsAPasteWhoseEndNeverComes) {
