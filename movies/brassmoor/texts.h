@@ -41,8 +41,8 @@ inline constexpr Text policeHaveAJob{"How awful. Now they actually had a job!!"}
 inline constexpr Text firstAside[] = {
     "Hold it! Pause, please!",
     "So far you have watched a daring bank robbery and a very lazy police",
-    "force, all in ten full-screen pictures and one font drawn just for this!",
-    "Stacked up, they'd make one picture 250 rows high. Try scrolling it!",
+    "force, all in six full-screen pictures and one font drawn just for this!",
+    "Stacked up, they'd make one picture 150 rows high. Try scrolling it!",
     "And that's only the beginning!",
     Text{},
     "Enough chatter. Back to the story!!",

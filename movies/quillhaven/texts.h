@@ -72,7 +72,7 @@ inline constexpr Text speechAnswer[] = {
 inline constexpr Text speechEnd{"That's all. See ya! :)"};
 
 // Scene 10, the customs: the inspector and the officer, then narration.
-inline constexpr Text reachedCustoms{"\"Ah, the border. Here's the customs\""};
+inline constexpr Text reachedCustoms{"\"Ah, the border. And the customs...\""};
 inline constexpr Text anythingToDeclare{"\"Good evening, sir. Is there something to declare?\""};
 inline constexpr Text notReally{"\"Erm... no, not really.\""};
 inline constexpr Text officerInsists{"\"Sure? No cigars, no brandy, no floppies, no modems?\""};
@@ -147,7 +147,7 @@ inline constexpr Text codeCreditsPage[] = {
 inline constexpr Text orderPage[] = {
     "Need a picture, a font or a movie of your own? Order it at",
     "The Salt Cellar BBS, (555) 555-0142, day and night.",
-    "or mail Rook there.",
+    "Rook reads netmail.",
     Text{},
     "Your comments, ideas, and even flames are welcome. Send them",
     "to Rook, c/o the sysops.",
