@@ -178,11 +178,12 @@ TEST(MoviePictures, ScenePlacesAreKept) {
 
 // The generated sources in the build tree hold exactly the bytes the compiler gives.
 TEST(MoviePictures, GeneratedSourcesHoldTheCompiledBytes) {
-    bool any = false;
     for (const std::string movie : {"brassmoor", "quillhaven"}) {
         const fs::path generated = fs::path(MOVIES_BUILD_DIR) / "movies" / movie / "pictures.cpp";
-        if (!fs::exists(generated)) continue;
-        any = true;
+        if (!fs::exists(generated)) {
+            ADD_FAILURE() << generated << " is missing: the movie's pictures were not generated";
+            continue;
+        }
         std::ifstream in(generated);
         std::stringstream text;
         text << in.rdbuf();
@@ -209,7 +210,6 @@ TEST(MoviePictures, GeneratedSourcesHoldTheCompiledBytes) {
         for (const auto& [id, compiled] : pictures.compiled)
             EXPECT_EQ(seen.count(id), 1u) << generated << " lacks " << id;
     }
-    if (!any) GTEST_SKIP() << "no generated pictures in the build tree yet";
 }
 
 }  // namespace

@@ -50,6 +50,9 @@ public:
     std::string stdoutFile() const;  // with stdoutToFile
     std::string stderrText() const;
     const VTermModel& screen() const { return screen_; }
+    // The terminal's modes, compared with those of a terminal nobody has used.
+    VTermModel::Modes terminalModes() { return screen_.probeModes(); }
+    static VTermModel::Modes freshTerminalModes() { return VTermModel(25, 80).probeModes(); }
     // The pty's modes now (as `stty -g` would print them) and before the program started.
     std::string modes() const;
     const std::string& modesAtStart() const { return modesAtStart_; }

@@ -15,8 +15,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::string_view giveBack = "\x1b[?2004l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
-
 PtySession::Options terminalOptions(std::vector<std::string> environment = {},
                                     int rows = 25,
                                     int columns = 80) {
@@ -155,9 +153,10 @@ TEST(TerminalFrontend, UsesSynchronizedOutputOnlyWhereTheTerminalHasIt) {
         session.send("q");
         EXPECT_TRUE(session.waitForExit());
         if (supported) {
-            EXPECT_NE(session.output().find(std::string("\x1b[?2026l") + std::string(giveBack)),
-                      std::string::npos);
+            EXPECT_GT(session.output().rfind("\x1b[?2026l"), session.output().rfind("\x1b[?2026h"))
+                << "the last update is closed";
         }
+        EXPECT_EQ(session.terminalModes(), PtySession::freshTerminalModes());
     }
 }
 
@@ -246,9 +245,9 @@ TEST(TerminalFrontend, GivesTheTerminalBackOnEveryWayOut) {
         ASSERT_TRUE(status) << "still running";
         EXPECT_EQ(describe(*status), way.status);
         EXPECT_EQ(session.modes(), session.modesAtStart());
-        EXPECT_TRUE(session.output().ends_with(std::string(giveBack) + way.after))
+        EXPECT_TRUE(session.output().ends_with(way.after))
             << "ends with: " << testing::PrintToString(session.output().substr(session.output().size() - 60));
-        EXPECT_FALSE(session.screen().altScreen());
+        EXPECT_EQ(session.terminalModes(), PtySession::freshTerminalModes());
     }
 }
 
@@ -265,7 +264,7 @@ TEST(TerminalFrontend, ASecondCtrlCEndsAStuckProgram) {
     ASSERT_TRUE(status);
     EXPECT_EQ(describe(*status), "signal Interrupt");
     EXPECT_EQ(session.modes(), session.modesAtStart());
-    EXPECT_TRUE(session.output().ends_with(giveBack));
+    EXPECT_EQ(session.terminalModes(), PtySession::freshTerminalModes());
 }
 
 TEST(TerminalFrontend, LeavesIgnoredSignalsIgnored) {
@@ -351,8 +350,7 @@ TEST(TerminalFrontend, StopsOnCtrlZAndTakesTheTerminalAgainOnContinue) {
     session.send("\x1a");
     ASSERT_TRUE(session.waitForStop());
     EXPECT_EQ(session.modes(), session.modesAtStart());
-    EXPECT_TRUE(session.output().ends_with(giveBack));
-    EXPECT_FALSE(session.screen().altScreen());
+    EXPECT_EQ(session.terminalModes(), PtySession::freshTerminalModes());
 
     const std::size_t before = session.output().size();
     session.signal(SIGCONT);

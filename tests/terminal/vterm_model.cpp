@@ -4,6 +4,9 @@
 #include "platform/cp437.h"
 #include "tests/support/cp437_chart.h"
 
+#include <string>
+#include <utility>
+
 VTermModel::VTermModel(int rows, int columns) : rows_(rows), columns_(columns) {
     vt_ = vterm_new(rows, columns);
     vterm_set_utf8(vt_, 1);
@@ -43,6 +46,42 @@ int VTermModel::pushLine(int /*columns*/, const VTermScreenCell* /*cells*/, void
 void VTermModel::output(const char* bytes, size_t length, void* self) {
     auto* model = static_cast<VTermModel*>(self);
     if (model->reply_) model->reply_(std::string_view(bytes, length));
+}
+
+VTermModel::Modes VTermModel::probeModes() {
+    Modes modes{altScreen_, cursorVisible_, false, false, true};
+    // A terminal announces a paste only while bracketed paste is on.
+    std::string announced;
+    auto reply = std::exchange(reply_, [&](std::string_view bytes) { announced += bytes; });
+    vterm_keyboard_start_paste(vt_);
+    vterm_keyboard_end_paste(vt_);
+    reply_ = std::move(reply);
+    modes.bracketedPaste = !announced.empty();
+
+    VTermState* state = vterm_obtain_state(vt_);
+    for (const VTermAttr flag : {VTERM_ATTR_BOLD, VTERM_ATTR_ITALIC, VTERM_ATTR_BLINK, VTERM_ATTR_REVERSE}) {
+        VTermValue value{};
+        vterm_state_get_penattr(state, flag, &value);
+        if (value.boolean != 0) modes.plainPen = false;
+    }
+    VTermValue underline{}, fg{}, bg{};
+    vterm_state_get_penattr(state, VTERM_ATTR_UNDERLINE, &underline);
+    vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &fg);
+    vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &bg);
+    if (underline.number != 0 || !VTERM_COLOR_IS_DEFAULT_FG(&fg.color) ||
+        !VTERM_COLOR_IS_DEFAULT_BG(&bg.color))
+        modes.plainPen = false;
+
+    // With autowrap on, a character after one in the last column starts the next row.
+    feed("\x1b[1;" + std::to_string(columns_) + "Hwx");
+    modes.autowrap = cell(1, 0).glyph == U'x';
+    return modes;
+}
+
+std::ostream& operator<<(std::ostream& out, const VTermModel::Modes& m) {
+    return out << "{alt screen " << m.altScreen << ", cursor visible " << m.cursorVisible << ", autowrap "
+               << m.autowrap << ", bracketed paste " << m.bracketedPaste << ", plain pen " << m.plainPen
+               << "}";
 }
 
 VTermModel::Cell VTermModel::cell(int row, int column) const {

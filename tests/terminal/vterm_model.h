@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,15 @@ public:
     int rows() const { return rows_; }
     int columns() const { return columns_; }
     int scrolledLines() const { return scrolledLines_; }
+
+    // The modes a program can leave behind, read from the terminal's own state. Reading
+    // autowrap writes two characters at the top-right corner: for the end of a test.
+    struct Modes {
+        bool altScreen, cursorVisible, autowrap, bracketedPaste, plainPen;
+        friend bool operator==(const Modes&, const Modes&) = default;
+        friend std::ostream& operator<<(std::ostream& out, const Modes& m);
+    };
+    Modes probeModes();
 
 private:
     static int setTermProp(VTermProp prop, VTermValue* value, void* self);

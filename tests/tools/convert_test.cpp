@@ -94,18 +94,19 @@ bool holdsLayoutCode(const Picture& picture) {
 
 // An .ans carries every picture but those with the arrows and other glyphs of layout codes.
 TEST(Conversion, EveryPictureInTheTreeSurvivesBothFormats) {
-    int seen = 0;
     for (const char* movie : {"brassmoor", "quillhaven"}) {
         const fs::path art = fs::path(MOVIES_SOURCE_DIR) / "movies" / movie / "art";
-        if (!fs::exists(art)) continue;
+        ASSERT_TRUE(fs::is_directory(art)) << art << " is missing";
+        int seen = 0;
         for (const auto& entry : fs::directory_iterator(art)) {
             if (entry.path().extension() != ".art") continue;
             SCOPED_TRACE(entry.path().string());
             Picture picture;
             try {
                 picture = loadArt(entry.path().string());
-            } catch (const SourceError&) {
-                continue;  // the catalogue test reports sources that do not read
+            } catch (const SourceError& error) {
+                ADD_FAILURE() << error.what();
+                continue;
             }
             ++seen;
             if (holdsLayoutCode(picture)) {
@@ -117,8 +118,8 @@ TEST(Conversion, EveryPictureInTheTreeSurvivesBothFormats) {
             const std::string bin = writeBin(picture);
             EXPECT_EQ(writeBin(reimported(readBin(bin, "x.bin"), {picture.id, 1, 1, 1, {}})), bin);
         }
+        EXPECT_GT(seen, 0) << "no art sources in " << art;
     }
-    if (seen == 0) GTEST_SKIP() << "no art sources in the tree yet";
 }
 
 TEST(Conversion, AnsIsLaidOutLikeTheViewers) {

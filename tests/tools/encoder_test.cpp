@@ -55,11 +55,14 @@ TEST(Crunch, SmallPicturesGetTheirFewestBytes) {
 }
 
 TEST(Crunch, PaddingRepeatsTheLastForegroundAndDrawsTheSame) {
-    const Picture picture = fixturePicture(1, 1, {{1, "ab", 0x1E}, {2, "    ", 0x30}});
+    // Ends on light green over cyan: the padding is three more light-green codes.
+    const Picture picture = fixturePicture(1, 1, {{1, "ab", 0x1E}, {2, "    ", 0x3A}});
     const Encoding best = crunch(picture);
     const Bytes padded = padToLength(best, best.bytes.size() + 3);
     ASSERT_EQ(padded.size(), best.bytes.size() + 3);
-    EXPECT_EQ(Bytes(padded.end() - 3, padded.end()), Bytes(3, 0x00));
+    EXPECT_EQ(Bytes(padded.begin(), padded.end() - 3), best.bytes);
+    EXPECT_EQ(Bytes(padded.end() - 3, padded.end()), Bytes(3, 0x0A));
+    EXPECT_EQ(drawingDifference(padded, picture), std::nullopt);
     EXPECT_THROW(padToLength(best, best.bytes.size() - 1), SourceError);
 }
 

@@ -81,7 +81,7 @@ fs::path buildDir() { return fs::path(MOVIES_BUILD_DIR); }
 // The tool keeps a program runnable, and a second stamp leaves it as the first did.
 TEST(Sauce, ToolStampsARunnableProgram) {
     const fs::path tool = buildDir() / "tools" / "saucestamp";
-    if (!fs::exists(tool)) GTEST_SKIP() << "saucestamp is not built";
+    ASSERT_TRUE(fs::exists(tool)) << tool << " is not built";
     const fs::path copy = fs::temp_directory_path() / ("sauce_test_true_" + std::to_string(::getpid()));
     fs::copy_file("/bin/true", copy, fs::copy_options::overwrite_existing);
     const std::string stamp = tool.string() + " " + copy.string() +
@@ -102,13 +102,11 @@ TEST(Sauce, BothMoviesCarryTheirRecord) {
         const char* title;
         const char* date;
     };
-    int seen = 0;
     for (const Movie movie :
          {Movie{"brassmoor", "Brassmoor", "19940614"}, Movie{"quillhaven", "Quillhaven", "19961129"}}) {
         const fs::path file = buildDir() / movie.program;
-        if (!fs::exists(file)) continue;
-        ++seen;
         SCOPED_TRACE(file.string());
+        ASSERT_TRUE(fs::exists(file)) << "the program is not built";
         const std::string data = readFile(file.string());
         ASSERT_GT(data.size(), 129u);
         EXPECT_EQ(data[data.size() - 129], '\x1a');
@@ -120,7 +118,6 @@ TEST(Sauce, BothMoviesCarryTheirRecord) {
                   "SAUCE")
             << "stamped twice";
     }
-    if (seen == 0) GTEST_SKIP() << "neither movie program is built yet";
 }
 
 }  // namespace
