@@ -61,6 +61,21 @@ TEST_F(Recorder, AReplayEndsOnThePageTheProgramLeftWithItsColoursBlinkAndCursor)
     EXPECT_EQ(terminal.scrolledLines(), 0);
 }
 
+// Beat times in whole nanoseconds print rounded to the microsecond: beat 3 is at
+// 42,804,555 ns, so 0.042805 s (cut off, it would read 0.042804).
+TEST_F(Recorder, EventTimesRoundToTheMicrosecond) {
+    record([](VideoAdapter& video) {
+        drawTestPattern(video);
+        video.cells[2 * (blinkRow * 80 + blinkColumn) + 1] = 0x4E;  // no blinking cell
+        setCursorShape(0x20, 0x20);
+        delayMs(30);
+        video.cells[0] = 'Q';
+        delayMs(100);
+    });
+    ASSERT_EQ(beatTime(3), 42'804'555);
+    EXPECT_NE(readFile(path_).find("\n[0.042805,\"o\","), std::string::npos) << readFile(path_);
+}
+
 TEST_F(Recorder, AStillPageRecordsNothingUntilSomethingChanges) {
     const Cast cast = record([](VideoAdapter& video) {
         drawTestPattern(video);

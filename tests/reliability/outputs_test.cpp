@@ -106,6 +106,25 @@ TEST_P(Destinations, AFullDiskFailsWhetherItFillsAtOnceOrWithTheLastBytes) {
     }
 }
 
+// A new file gets the permissions the umask leaves, as any program's output does, not
+// those of the private temporary file it was written through.
+TEST_P(Destinations, ANewFileGetsThePermissionsOfTheUmask) {
+    for (const mode_t mask : {mode_t{022}, mode_t{007}}) {
+        const mode_t before = umask(mask);
+        for (const Output& output : outputs) {
+            SCOPED_TRACE(std::string(output.file) + " with umask " + std::to_string(mask));
+            const fs::path path = dir_ / output.file;
+            const ProgramRun done = run(output, path.string());
+            ASSERT_EQ(done.exitCode, 3) << done.err;
+            struct stat status {};
+            ASSERT_EQ(stat(path.c_str(), &status), 0);
+            EXPECT_EQ(status.st_mode & 07777, 0666 & ~mask);
+            fs::remove(path);
+        }
+        umask(before);
+    }
+}
+
 TEST_P(Destinations, APipeNamedAsTheTargetIsWrittenIntoAndStaysAPipe) {
     const fs::path pipe = dir_ / "pipe";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
