@@ -6,7 +6,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build run test test-normal test-sanitize test-fuzz bench clean
+.PHONY: all setup build run test test-format test-normal test-sanitize test-fuzz format lint bench clean
 
 all: build
 
@@ -20,7 +20,24 @@ build: setup
 run: build
 	@./$(BUILD)/$(MOVIE)
 
-test: test-normal test-sanitize test-fuzz
+test: test-format test-normal test-sanitize test-fuzz
+
+# Every tracked C++ file in the house style (.clang-format); fails naming the first
+# file that is not.
+CXX_FILES = $(shell git ls-files '*.cpp' '*.h')
+
+test-format:
+	@clang-format --dry-run -Werror $(CXX_FILES)
+
+format:
+	@clang-format -i $(CXX_FILES)
+
+# The checks of .clang-tidy over the build's compile commands (the programs, tools,
+# tests and benchmarks configured in $(BUILD)); fails on any warning.
+lint: build
+	@run-clang-tidy -p $(BUILD) -quiet -j$(JOBS) -warnings-as-errors='*' \
+		'$(CURDIR)/(engine|platform|movies|tools|tests|bench)/' >$(BUILD)/lint.log 2>&1 \
+		|| { grep -E 'warning:|error:' $(BUILD)/lint.log | sort -u; exit 1; }
 
 test-normal: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)

@@ -12,7 +12,6 @@ namespace {
 
 Machine* current = nullptr;
 
-constexpr int busyPollsPerSecond = 300;                    // a period 386/486 PC polling the keyboard
 constexpr std::uint32_t headlessStartOfDay = 20 * 360000;  // 20:00:00.00, the same every run
 
 std::uint32_t localTimeOfDay() {
@@ -39,6 +38,7 @@ void setCurrentMachine(Machine* machine) {
 Machine::Machine(Frontend& frontend, Settings settings)
     : frontend_(frontend),
       settings_(std::move(settings)),
+      typist_(std::move(settings_.keys)),
       startOfDay_(frontend.realTime() ? localTimeOfDay() : headlessStartOfDay) {}
 
 template <class Call>
@@ -54,17 +54,6 @@ void Machine::emit(const MachineEvent& event) {
     notify([&](MachineObserver& observer) { observer.onEvent(now_, event); });
 }
 
-std::optional<Nanos> Machine::nextScriptedKeyTime() const {
-    if (nextKey_ >= settings_.keys.size()) return std::nullopt;
-    const ScriptedKey& key = settings_.keys[nextKey_];
-    switch (key.when) {
-        case ScriptedKey::When::at: return std::max(key.time, now_);
-        case ScriptedKey::When::after: return std::max(lastTyped_ + key.time, now_);
-        case ScriptedKey::When::asked: break;
-    }
-    return std::nullopt;  // typed only when the program asks for a key
-}
-
 std::optional<Nanos> Machine::nextAlarm() const {
     std::optional<Nanos> soonest;
     for (const MachineObserver* observer : observers_) {
@@ -75,8 +64,7 @@ std::optional<Nanos> Machine::nextAlarm() const {
 }
 
 void Machine::typeScriptedKey() {
-    const PcKey key = settings_.keys[nextKey_++].key;
-    lastTyped_ = now_;
+    const PcKey key = typist_.type(now_);
     const bool kept = keyboard.push(key);
     emit({"key_typed", "code", key.ascii, "scan", key.scan});
     if (!kept) emit({"key_dropped", "code", key.ascii, "scan", key.scan});
@@ -86,47 +74,62 @@ void Machine::typeScriptedKey() {
 // advance only the blink phase can change after the first beat presented: a screen
 // then sleeps from one blink edge to the next instead of waking at every beat. The
 // observers still hear of every beat.
+Nanos Machine::nextStop(Nanos t, bool presented) const {
+    constexpr std::uint64_t blinkEdge = VideoAdapter::blinkHalfPeriodBeats;
+    std::uint64_t wakeBeat = nextBeat_;
+    if (presented && frontend_.realTime()) wakeBeat = (nextBeat_ + blinkEdge - 1) / blinkEdge * blinkEdge;
+    Nanos step = std::min(t, beatTime(wakeBeat));
+    if (const auto key = typist_.nextTime(now_)) step = std::min(step, *key);
+    if (const auto alarm = nextAlarm()) step = std::min(step, std::max(*alarm, now_));
+    if (settings_.timeLimit) step = std::min(step, *settings_.timeLimit);
+    return step;
+}
+
+// On a screen, real time passes until movie time `until`, keys arriving meanwhile.
+void Machine::waitOnScreen(Nanos until) {
+    if (!frontend_.realTime()) return;
+    try {
+        frontend_.waitUntil(until, keyboard);
+    } catch (const SignalExit& signal) {
+        end({128 + signal.signal, "", signal.signal});
+    }
+}
+
+// Every beat up to now to the observers, and the last of them to the front-end: whether
+// one was presented.
+bool Machine::passBeats() {
+    std::optional<std::uint64_t> lastPassed;
+    while (beatTime(nextBeat_) <= now_) {
+        notify([this](MachineObserver& observer) { observer.onBeat(video, nextBeat_); });
+        lastPassed = nextBeat_++;
+    }
+    if (!lastPassed) return false;
+    try {
+        frontend_.present(video, *lastPassed);
+    } catch (const SignalExit& signal) {
+        end({128 + signal.signal, "", signal.signal});
+    }
+    return true;
+}
+
+void Machine::ringAlarms() {
+    notify([this](MachineObserver& observer) {
+        if (const auto alarm = observer.nextAlarm(); alarm && *alarm <= now_) observer.onAlarm(video, now_);
+    });
+}
+
 void Machine::advanceTo(Nanos t) {
     const std::optional<Nanos> limit = settings_.timeLimit;
-    constexpr std::uint64_t blinkEdge = VideoAdapter::blinkHalfPeriodBeats;
     bool presented = false;
     for (;;) {
-        std::uint64_t wakeBeat = nextBeat_;
-        if (presented && frontend_.realTime()) wakeBeat = (nextBeat_ + blinkEdge - 1) / blinkEdge * blinkEdge;
-        Nanos step = std::min(t, beatTime(wakeBeat));
-        if (const auto key = nextScriptedKeyTime()) step = std::min(step, *key);
-        if (const auto alarm = nextAlarm()) step = std::min(step, std::max(*alarm, now_));
-        if (limit) step = std::min(step, *limit);
-        if (frontend_.realTime()) {
-            try {
-                frontend_.waitUntil(step, keyboard);
-            } catch (const SignalExit& signal) {
-                end({128 + signal.signal, "", signal.signal});
-            }
-        }
+        const Nanos step = nextStop(t, presented);
+        waitOnScreen(step);
         now_ = std::max(now_, step);
-
-        std::optional<std::uint64_t> lastPassed;
-        while (beatTime(nextBeat_) <= now_) {
-            notify([this](MachineObserver& observer) { observer.onBeat(video, nextBeat_); });
-            lastPassed = nextBeat_++;
-        }
-        if (lastPassed) {
-            try {
-                frontend_.present(video, *lastPassed);
-            } catch (const SignalExit& signal) {
-                end({128 + signal.signal, "", signal.signal});
-            }
-            presented = true;
-        }
-        while (nextScriptedKeyTime() == now_) typeScriptedKey();
-        notify([this](MachineObserver& observer) {
-            if (const auto alarm = observer.nextAlarm(); alarm && *alarm <= now_)
-                observer.onAlarm(video, now_);
-        });
-        if (limit && now_ >= *limit && t > *limit) {
+        if (passBeats()) presented = true;
+        while (typist_.nextTime(now_) == now_) typeScriptedKey();
+        ringAlarms();
+        if (limit && now_ >= *limit && t > *limit)
             end({3, "the time limit of " + secondsText(*limit) + " s passed"});
-        }
         if (now_ >= t && beatTime(nextBeat_) > t) return;
     }
 }
@@ -177,15 +180,7 @@ void Machine::beep() {
 }
 
 bool Machine::keyPressed() {
-    if (lastWasPoll_) {
-        // 1/300 s a poll, with the nanoseconds' remainder carried so 300 polls are 1 s.
-        pollRemainder_ += nanosPerSecond;
-        const Nanos cost = pollRemainder_ / busyPollsPerSecond;
-        pollRemainder_ %= busyPollsPerSecond;
-        advanceTo(now_ + cost);
-    }
-    lastWasStatusRead_ = false;
-    lastWasPoll_ = true;
+    if (const Nanos cost = busyLoops_.keyPoll(); cost > 0) advanceTo(now_ + cost);
     return pendingScan_.has_value() || !keyboard.empty();
 }
 
@@ -194,10 +189,10 @@ void Machine::waitForKey() {
         advanceTo(beatTime(nextBeat_));
         return;
     }
-    if (nextKey_ >= settings_.keys.size()) {
+    if (typist_.ranOut()) {
         end({3, "the key script ran out at " + secondsText(now_) + " s, where the movie waited for a key"});
     }
-    if (const auto at = nextScriptedKeyTime()) {
+    if (const auto at = typist_.nextTime(now_)) {
         advanceTo(*at);
     } else {
         typeScriptedKey();
@@ -227,17 +222,15 @@ std::uint8_t Machine::inPort(std::uint16_t port) {
         return video.inDataPort();
     }
     if (port != 0x3DA) return 0xFF;
-    lastWasPoll_ = false;
     const auto inRetrace = [this] { return now_ - beatTime(beatAt(now_)) < retraceLength(); };
     bool retrace = inRetrace();
-    if (lastWasStatusRead_ && retrace == lastStatusInRetrace_) {
+    if (busyLoops_.statusSpin(retrace)) {
         // A program spinning on the status bit: the clock moves to the bit's next change.
         const std::uint64_t frame = beatAt(now_);
         advanceTo(retrace ? beatTime(frame) + retraceLength() : beatTime(frame + 1));
         retrace = inRetrace();
     }
-    lastWasStatusRead_ = true;
-    lastStatusInRetrace_ = retrace;
+    busyLoops_.statusRead(retrace);
     return retrace ? 0x09 : 0x00;  // bit 3 vertical retrace, bit 0 display disabled
 }
 

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "platform/adapter.h"
+#include "platform/busy_loops.h"
 #include "platform/clock.h"
 #include "platform/frontend.h"
 #include "platform/keyboard.h"
 #include "platform/keyscript.h"
+#include "platform/typist.h"
 
 // How a run ends: exit code 0 from the movie, 1 for a failed output, 3 when a headless
 // run stops (its key script ran out, its time limit passed); or by a signal.
@@ -80,24 +82,23 @@ private:
     template <class Call>
     void notify(Call call);
     void emit(const MachineEvent& event);
-    std::optional<Nanos> nextScriptedKeyTime() const;
     std::optional<Nanos> nextAlarm() const;
+    Nanos nextStop(Nanos t, bool presented) const;
+    void waitOnScreen(Nanos until);
+    bool passBeats();
+    void ringAlarms();
     void typeScriptedKey();
     void waitForKey();
-    void leaveBusyLoops() { lastWasPoll_ = lastWasStatusRead_ = false; }
+    void leaveBusyLoops() { busyLoops_.leave(); }
 
     Frontend& frontend_;
     Settings settings_;
     std::vector<MachineObserver*> observers_;
     Nanos now_ = 0;
     std::uint64_t nextBeat_ = 0;  // the first beat not yet presented
-    std::size_t nextKey_ = 0;     // the next scripted key to type
-    Nanos lastTyped_ = 0;         // when the previous scripted key was typed
+    KeyTypist typist_;
+    BusyLoops busyLoops_;
     std::optional<std::uint8_t> pendingScan_;
-    bool lastWasPoll_ = false;
-    Nanos pollRemainder_ = 0;
-    bool lastWasStatusRead_ = false;
-    bool lastStatusInRetrace_ = false;
     bool dacWritten_ = false, dacRead_ = false;
     bool ending_ = false;
     std::uint32_t startOfDay_;  // time of day at start, in hundredths

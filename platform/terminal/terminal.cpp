@@ -74,6 +74,9 @@ private:
     void suspend();
     void readInput();
     void checkOutput() const;
+    void deliverKeys(KeyboardBuffer& keys);
+    std::optional<Nanos> sleepFor(Nanos deadline, Nanos now) const;
+    void pollOnce(std::optional<Nanos> wait);
 
     TerminalOutput output_;
     TerminalInput input_;
@@ -263,38 +266,53 @@ void TerminalFrontend::readInput() {
     if (read == TerminalInput::Read::bytes) parser_.feed(bytes, steadyNow());
 }
 
+// The keys read so far into the machine's buffer; keys typed at the too-small notice
+// answer nothing on screen.
+void TerminalFrontend::deliverKeys(KeyboardBuffer& keys) {
+    for (const PcKey key : earlyKeys_) keys.push(key);
+    earlyKeys_.clear();
+    for (const PcKey key : parser_.takeKeys()) {
+        if (!tooSmall_) keys.push(key);
+    }
+}
+
+// How long the next poll may sleep: until the deadline, or sooner when silence must
+// decide an unfinished key sequence; none: until something happens.
+std::optional<Nanos> TerminalFrontend::sleepFor(Nanos deadline, Nanos now) const {
+    std::optional<Nanos> wait;
+    if (!tooSmall_) wait = deadline - now;
+    if (const auto decision = parser_.decisionTime()) {
+        const Nanos untilDecision = std::max<Nanos>(*decision - steadyNow(), 0);
+        wait = wait ? std::min(*wait, untilDecision) : untilDecision;
+    }
+    return wait;
+}
+
+// One sleep on the keyboard, the signal relay and (while output waits) the screen.
+void TerminalFrontend::pollOnce(std::optional<Nanos> wait) {
+    pollfd fds[3] = {{input_.fd(), POLLIN, 0},
+                     {signals_.fd(), POLLIN, 0},
+                     {output_.fd(), static_cast<short>(output_.busy() ? POLLOUT : 0), 0}};
+    timespec timeout{};
+    if (wait)
+        timeout = {static_cast<time_t>(*wait / nanosPerSecond), static_cast<long>(*wait % nanosPerSecond)};
+    if (ppoll(fds, 3, wait ? &timeout : nullptr, nullptr) <= 0) return;
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) readInput();
+    // Reported whatever was asked: the screen's terminal is gone even if the keyboard's is not.
+    if ((fds[2].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw SignalExit{SIGHUP};
+    if ((fds[2].revents & POLLOUT) != 0) output_.flush();
+}
+
 void TerminalFrontend::waitUntil(Nanos deadline, KeyboardBuffer& keys) {
     for (;;) {
         if (signals_.pending()) answerSignals();
         checkOutput();
         parser_.expire(steadyNow());
         parser_.takeReplies();  // late answers to the start-up queries
-        for (const PcKey key : earlyKeys_) keys.push(key);
-        earlyKeys_.clear();
-        for (const PcKey key : parser_.takeKeys()) {
-            if (!tooSmall_) keys.push(key);  // keys typed at the notice answer nothing on screen
-        }
+        deliverKeys(keys);
         const Nanos now = clock_.now();
         if (!tooSmall_ && now >= deadline) return;
-
-        std::optional<Nanos> wait;
-        if (!tooSmall_) wait = deadline - now;
-        if (const auto decision = parser_.decisionTime()) {
-            const Nanos untilDecision = std::max<Nanos>(*decision - steadyNow(), 0);
-            wait = wait ? std::min(*wait, untilDecision) : untilDecision;
-        }
-        pollfd fds[3] = {{input_.fd(), POLLIN, 0},
-                         {signals_.fd(), POLLIN, 0},
-                         {output_.fd(), static_cast<short>(output_.busy() ? POLLOUT : 0), 0}};
-        timespec timeout{};
-        if (wait)
-            timeout = {static_cast<time_t>(*wait / nanosPerSecond),
-                       static_cast<long>(*wait % nanosPerSecond)};
-        if (ppoll(fds, 3, wait ? &timeout : nullptr, nullptr) <= 0) continue;
-        if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) readInput();
-        // Reported whatever was asked: the screen's terminal is gone even if the keyboard's is not.
-        if ((fds[2].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw SignalExit{SIGHUP};
-        if ((fds[2].revents & POLLOUT) != 0) output_.flush();
+        pollOnce(sleepFor(deadline, now));
     }
 }
 
