@@ -10,8 +10,6 @@ constexpr Text speedNotice{"Owners of fast PCs: please switch your Turbo off now
 constexpr Text displayNotice{"This movie also plays on a plain CGA adapter, minus the fades"};
 constexpr Text fontIntroduction{"Two fonts were drawn for this movie, and now you choose the one you like"};
 
-std::uint8_t upperCase(std::uint8_t key) { return key >= 'a' && key <= 'z' ? key - 32 : key; }
-
 void writeLine(const Text& text) {
     writeText(text);
     newLine();

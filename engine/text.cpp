@@ -97,3 +97,5 @@ Text repeatChar(std::uint8_t count, std::uint8_t ch) {
     while (text.length < count) text.chars[text.length++] = ch;
     return text;
 }
+
+std::uint8_t upperCase(std::uint8_t key) { return key >= 'a' && key <= 'z' ? key - 32 : key; }

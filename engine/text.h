@@ -14,3 +14,5 @@ void writeWeird(const Text& text, std::uint8_t first, std::uint8_t second, std::
 void writeCentered(const Text& text);
 void writeCenteredLine(const Text& text);
 Text repeatChar(std::uint8_t count, std::uint8_t ch);
+// A key as the menus and questions compare it: a to z upper-cased, every other code as it is.
+std::uint8_t upperCase(std::uint8_t key);

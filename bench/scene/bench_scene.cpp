@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     const std::string scene = argv[1];
     std::vector<char*> options{argv[0]};
     options.insert(options.end(), argv + 2, argv + argc);
-    startMachine(static_cast<int>(options.size()), options.data(), {"bench_scene", "Bench scene", "1.0.0"});
+    startMachine(static_cast<int>(options.size()), options.data(), {"bench_scene", "Bench scene"});
     resetEngine();
     setCursorShape(0x20, 0x20);
     if (!playScene(scene)) {

@@ -3,6 +3,7 @@
 #include "engine/console.h"
 #include "engine/frame.h"
 #include "engine/pacing.h"
+#include "engine/text.h"
 #include "movies/brassmoor/pictures.h"
 #include "movies/brassmoor/scenes.h"
 #include "movies/brassmoor/texts.h"
@@ -27,8 +28,6 @@ void computerBlankLine() {
     newLine();
     waitTenths(10);
 }
-
-std::uint8_t upperCase(std::uint8_t key) { return key >= 'a' && key <= 'z' ? key - 32 : key; }
 
 bool isLetter(std::uint8_t key) { return key >= 'A' && key <= 'Z'; }
 

@@ -7,7 +7,7 @@
 #include "platform/program/start.h"
 
 int main(int argc, char** argv) {
-    startMachine(argc, argv, {"brassmoor", "Brassmoor", "1.0.0"});
+    startMachine(argc, argv, {"brassmoor", "Brassmoor"});
     resetEngine();
     runStartup(brassmoorLook);
     playBrassmoor();

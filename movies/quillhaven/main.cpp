@@ -7,7 +7,7 @@
 #include "platform/program/start.h"
 
 int main(int argc, char** argv) {
-    startMachine(argc, argv, {"quillhaven", "Quillhaven", "1.0.0"});
+    startMachine(argc, argv, {"quillhaven", "Quillhaven"});
     resetEngine();
     runStartup(quillhavenLook);
     playQuillhaven();

@@ -165,7 +165,7 @@ void startMachine(int argc, char** argv, const ProgramInfo& program) {
         std::exit(0);
     }
     if (options.version) {
-        std::printf("%s %s\n", program.name, program.version);
+        std::printf("%s %s\n", program.name, MOVIES_VERSION);
         std::exit(0);
     }
     try {

@@ -5,8 +5,7 @@
 struct ProgramInfo {
     const char* name;     // the program's file name: "brassmoor"
     const char* title;    // the movie's title, for recordings
-    const char* version;  // "1.0.0"
 };
 
-// Ends the process itself for --help, --version and usage errors.
+// Ends the process itself for --help, --version (the project's version) and usage errors.
 void startMachine(int argc, char** argv, const ProgramInfo& program);

@@ -23,7 +23,7 @@ namespace {
 int widest(Shown shown, int tickerBarWidth) {
     switch (shown) {
         case Shown::message: return 77;
-        case Shown::page: return 79;
+        case Shown::page:
         case Shown::centred: return 79;
         case Shown::computer: return 18;
         case Shown::ticker: return tickerBarWidth - 1;

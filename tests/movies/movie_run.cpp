@@ -23,8 +23,10 @@ std::string Screen::trimmedText(int row) const {
 }
 
 std::uint8_t Screen::byte(int column, int row, int which) const {
-    const std::size_t at = static_cast<std::size_t>(2 * ((row - 1) * 80 + (column - 1)) + which);
-    return at < bytes_.size() ? static_cast<std::uint8_t>(bytes_[at]) : 0;
+    const int at = 2 * ((row - 1) * 80 + (column - 1)) + which;
+    return at >= 0 && static_cast<std::size_t>(at) < bytes_.size()
+               ? static_cast<std::uint8_t>(bytes_[static_cast<std::size_t>(at)])
+               : 0;
 }
 
 std::vector<TraceEvent> MovieRun::events(const std::string& name) const {

@@ -35,7 +35,7 @@ TEST_P(CommandLine, HelpAndVersion) {
     EXPECT_NE(help.out.find("--headless"), std::string::npos);
     const ProgramRun version = run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out, GetParam() + " 1.0.0\n");
+    EXPECT_EQ(version.out, GetParam() + " " MOVIES_VERSION "\n");
 }
 
 TEST_P(CommandLine, UsageErrorsExitTwoWithOneLineAndTheHelpHint) {

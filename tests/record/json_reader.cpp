@@ -88,7 +88,7 @@ private:
             std::string key = string();
             skipBlanks();
             expect(':');
-            v.members.emplace_back(std::move(key), value());
+            v.members.push_back({std::move(key), value()});
         });
     }
 

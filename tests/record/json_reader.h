@@ -12,6 +12,8 @@ struct JsonError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+struct JsonMember;
+
 struct JsonValue {
     enum class Kind { null, boolean, number, string, array, object };
     Kind kind = Kind::null;
@@ -19,10 +21,16 @@ struct JsonValue {
     double number = 0;
     std::string text;  // a string, decoded to UTF-8
     std::vector<JsonValue> items;
-    std::vector<std::pair<std::string, JsonValue>> members;  // in the order written
+    std::vector<JsonMember> members;  // in the order written
 
     // The member named `key` of an object, or nullptr.
     const JsonValue* find(std::string_view key) const;
+};
+
+// A named member of an object (a pair could not hold the value while it is incomplete).
+struct JsonMember {
+    std::string name;
+    JsonValue value;
 };
 
 JsonValue parseJson(std::string_view text);  // throws JsonError

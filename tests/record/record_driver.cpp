@@ -16,7 +16,7 @@ void setDacEntry(std::uint8_t index, std::uint8_t level) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    startMachine(argc, argv, {"record_driver", driverTitle, "1.0.0"});
+    startMachine(argc, argv, {"record_driver", driverTitle});
     startPlatform();
     setTextMode(3);
     drawDriverPage(cellMemory, 0);

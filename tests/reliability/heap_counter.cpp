@@ -41,10 +41,13 @@ const bool hooked = [] {
 #else
 
 extern "C" {
+// glibc's own allocator under the counting one; its names are glibc's.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
 void* __libc_realloc(void* old, std::size_t size);
 void* __libc_memalign(std::size_t alignment, std::size_t size);
+// NOLINTEND(bugprone-reserved-identifier)
 
 void* malloc(std::size_t size) {
     noteAllocation();

@@ -120,7 +120,8 @@ public:
     explicit EndScreen(std::string cells) : cells_(std::move(cells)) {}
     bool complete() const { return cells_.size() == 4000; }
     char ch(int column, int row) const {
-        return cells_[static_cast<std::size_t>(160 * (row - 1) + 2 * (column - 1))];
+        const int at = 160 * (row - 1) + 2 * (column - 1);
+        return cells_[static_cast<std::size_t>(at)];
     }
     bool blank(const Window& w) const {
         for (int row = w.top; row <= w.bottom; ++row) {

@@ -219,7 +219,7 @@ TEST(TerminalFrontend, GivesTheTerminalBackOnEveryWayOut) {
         std::string status;
         std::string after;  // what follows the restoring sequences
     };
-    const auto key = [](std::string bytes) { return [bytes](PtySession& s) { s.send(bytes); }; };
+    const auto key = [](const std::string& bytes) { return [bytes](PtySession& s) { s.send(bytes); }; };
     const auto signal = [](int sig) { return [sig](PtySession& s) { s.signal(sig); }; };
     const Way ways[] = {
         {"the movie's end", key("q"), {}, "exit 0", "The end, as promised.\r\n"},

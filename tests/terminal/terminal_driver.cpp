@@ -86,7 +86,7 @@ void fadeSteps(Machine& machine) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape): an escape fails the test
     const std::string scene = argc > 1 ? argv[1] : "show";
     DriverEnd end;
     try {
