@@ -1,12 +1,15 @@
-// PNG output through libpng, into an OutputFile so that a failure leaves no partial file.
+// PNG output through libpng (a palette image when the picture has at most 256 colours), into an OutputFile so that a failure leaves no partial file.
 #include "platform/png.h"
 
 #include <png.h>
 
+#include <array>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "platform/output_file.h"
 
@@ -42,8 +45,80 @@ void writeToSink(png_structp png, png_bytep data, png_size_t length) {
 
 void flushSink(png_structp) {}
 
+// A picture of the adapter has at most 16 colours: as a palette image of 4-bit indices
+// it is a sixth of the RGB rows to filter and compress.
+struct IndexedImage {
+    std::vector<png_color> palette;
+    std::vector<std::uint8_t> rows;  // packed indices, `stride` bytes a row
+    std::size_t stride = 0;
+    int bitDepth = 8;
+};
+
+// Colours to palette indices through a small open-addressed table: the lookup runs for
+// every pixel, so it must not search the palette.
+class ColourIndex {
+public:
+    // The colour's index, a new one if unseen; nullopt once a 257th colour turns up.
+    std::optional<std::uint8_t> indexOf(std::uint32_t rgb, std::vector<png_color>& palette) {
+        for (std::uint32_t slot = (rgb * 2654435761u) >> 23;; slot = (slot + 1) & 511) {
+            if (slots_[slot].used && slots_[slot].rgb == rgb) return slots_[slot].index;
+            if (!slots_[slot].used) {
+                if (palette.size() == 256) return std::nullopt;
+                slots_[slot] = {rgb, static_cast<std::uint8_t>(palette.size()), true};
+                palette.push_back({static_cast<png_byte>(rgb >> 16),
+                                   static_cast<png_byte>(rgb >> 8),
+                                   static_cast<png_byte>(rgb)});
+                return slots_[slot].index;
+            }
+        }
+    }
+
+private:
+    struct Slot {
+        std::uint32_t rgb = 0;
+        std::uint8_t index = 0;
+        bool used = false;
+    };
+    std::array<Slot, 512> slots_{};
+};
+
+std::optional<IndexedImage> indexColours(const RgbImage& image) {
+    IndexedImage indexed;
+    ColourIndex index;
+    const std::size_t width = static_cast<std::size_t>(image.width), count = width * image.height;
+    std::vector<std::uint8_t> indices(count);
+    std::uint32_t lastColour = 0xFFFFFFFF;
+    std::uint8_t lastIndex = 0;
+    for (std::size_t at = 0; at < count; ++at) {
+        const std::uint8_t* p = &image.pixels[3 * at];
+        const std::uint32_t colour = std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+        if (colour != lastColour) {
+            const std::optional<std::uint8_t> found = index.indexOf(colour, indexed.palette);
+            if (!found) return std::nullopt;
+            lastIndex = *found;
+            lastColour = colour;
+        }
+        indices[at] = lastIndex;
+    }
+    if (indexed.palette.size() > 16) {
+        indexed.stride = width;
+        indexed.rows = std::move(indices);
+        return indexed;
+    }
+    indexed.bitDepth = 4;
+    indexed.stride = (width + 1) / 2;
+    indexed.rows.assign(indexed.stride * image.height, 0);
+    for (std::size_t y = 0; y < static_cast<std::size_t>(image.height); ++y) {
+        const std::uint8_t* from = &indices[y * width];
+        std::uint8_t* to = &indexed.rows[indexed.stride * y];
+        for (std::size_t x = 0; x < width; ++x)
+            to[x / 2] |= static_cast<std::uint8_t>(from[x] << (x % 2 == 0 ? 4 : 0));
+    }
+    return indexed;
+}
+
 // libpng reports errors by longjmp, so nothing with a destructor lives in this frame.
-bool encodePng(std::FILE* stream, const RgbImage& image, PngFailure& failure) {
+bool encodePng(std::FILE* stream, const RgbImage& image, const IndexedImage* indexed, PngFailure& failure) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, onPngError, onPngWarning);
     if (png == nullptr) {
         failure.note("out of memory");
@@ -61,13 +136,20 @@ bool encodePng(std::FILE* stream, const RgbImage& image, PngFailure& failure) {
                  info,
                  static_cast<png_uint_32>(image.width),
                  static_cast<png_uint_32>(image.height),
-                 8,
-                 PNG_COLOR_TYPE_RGB,
+                 indexed != nullptr ? indexed->bitDepth : 8,
+                 indexed != nullptr ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
+    if (indexed != nullptr) {
+        png_set_PLTE(png, info, indexed->palette.data(), static_cast<int>(indexed->palette.size()));
+        // Few colours in long runs: unfiltered rows compress best, and fastest.
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    }
     png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y) png_write_row(png, image.pixel(0, y));
+    for (int y = 0; y < image.height; ++y) {
+        png_write_row(png, indexed != nullptr ? &indexed->rows[indexed->stride * y] : image.pixel(0, y));
+    }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -78,7 +160,8 @@ bool encodePng(std::FILE* stream, const RgbImage& image, PngFailure& failure) {
 void writePng(const std::string& path, const RgbImage& image) {
     OutputFile file(path);
     PngFailure failure;
-    if (!encodePng(file.stream(), image, failure))
+    const std::optional<IndexedImage> indexed = indexColours(image);
+    if (!encodePng(file.stream(), image, indexed ? &*indexed : nullptr, failure))
         throw OutputError("cannot write " + path + ": " + failure.message);
     file.commit();
 }

@@ -5,6 +5,7 @@
 
 #include "platform/raster.h"
 
-// Writes `image` as an 8-bit RGB PNG at `path`; throws OutputError with a one-line reason
+// Writes `image` as a PNG at `path`: a palette image of its colours when it has at most
+// 256 (4-bit indices for up to 16), 8-bit RGB otherwise; throws OutputError with a one-line reason
 // ("cannot write shot.png: No space left on device"), leaving no file under that name.
 void writePng(const std::string& path, const RgbImage& image);

@@ -31,6 +31,35 @@ TEST_F(PngFile, ReadsBackAsTheScaledPicture) {
     EXPECT_EQ(entries(), std::vector<std::string>{"screen.png"});
 }
 
+// The adapter's 16 colours make a 4-bit palette image; up to 256 colours an 8-bit one;
+// more fall back to RGB. Each reads back pixel for pixel.
+TEST_F(PngFile, FewColoursMakeAPaletteImage) {
+    struct Case {
+        int colours;
+        int bitDepth, colourType;
+    };
+    const Case cases[] = {{2, 4, 3}, {16, 4, 3}, {17, 8, 3}, {256, 8, 3}, {257, 8, 2}, {700, 8, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.colours);
+        RgbImage picture;
+        picture.resize(35, 21);
+        for (std::size_t at = 0; at < picture.pixels.size() / 3; ++at) {
+            const std::size_t colour = at % static_cast<std::size_t>(c.colours);
+            picture.pixels[3 * at] = static_cast<std::uint8_t>(colour);
+            picture.pixels[3 * at + 1] = static_cast<std::uint8_t>(colour >> 8);
+            picture.pixels[3 * at + 2] = 0x55;
+        }
+        const std::string path = (dir_ / "colours.png").string();
+        writePng(path, picture);
+        std::ifstream in(path, std::ios::binary);
+        char header[26];
+        in.read(header, sizeof header);
+        EXPECT_EQ(header[24], c.bitDepth);
+        EXPECT_EQ(header[25], c.colourType);
+        EXPECT_EQ(firstDifference(picture, readPng(path)), "");
+    }
+}
+
 TEST_F(PngFile, FailureNamesTheFileAndLeavesNothingBehind) {
     const RgbImage picture = rasterImage(VideoAdapter{}, 0);
     const struct {
