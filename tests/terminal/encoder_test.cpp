@@ -213,4 +213,52 @@ TEST(TerminalEncoder, UsesThePaletteOfSmallerColourDepths) {
     }
 }
 
+// In palette mode the cells name the 16 colours and the terminal's palette holds the
+// adapter's; a fade is then the changed entries alone, a few hundred bytes at most.
+TEST(TerminalEncoder, SetsTheTerminalsPaletteAndFadesByItAlone) {
+    VideoAdapter video;
+    drawTestPattern(video);
+    VTermModel terminal(25, 80);
+    terminal.honourPalette(terminalTheme);
+    TerminalEncoder encoder(ColourDepth::terminalPalette);
+    terminal.feed(autowrapOff);
+    terminal.feed(encoder.encode(video, 0));
+    expectPageShown(terminal, video, 0);
+    EXPECT_EQ(terminal.palette(), adapterColoursInAnsiOrder(video));
+
+    fadeToHalf(video);
+    const std::string fade = encoder.encode(video, 1);
+    terminal.feed(fade);
+    expectPageShown(terminal, video, 1);
+    EXPECT_LE(fade.size(), 400u);
+    std::string rest = fade;
+    std::size_t sequences = 0;
+    for (std::size_t at; (at = rest.find("\x1b]4;")) == 0; ++sequences)
+        rest.erase(0, rest.find("\x1b\\") + 2);
+    EXPECT_EQ(rest, "") << "nothing but palette entries";
+    EXPECT_EQ(sequences, 15u) << "black stays black";
+
+    // A palette register pointed elsewhere changes that colour's entry only.
+    video.palette[6] = 6;
+    EXPECT_EQ(encoder.encode(video, 2), "\x1b]4;3;rgb:55/55/00\x1b\\");
+    EXPECT_EQ(encoder.encode(video, 3), "");
+    // Once the terminal was given back (its palette with it), every entry is set again.
+    encoder.forget();
+    std::size_t entries = 0;
+    const std::string again = encoder.encode(video, 4);
+    for (std::size_t at = 0; (at = again.find("\x1b]4;", at)) != std::string::npos; ++at) ++entries;
+    EXPECT_EQ(entries, 16u);
+}
+
+TEST(TerminalEncoder, SetsTheLinuxConsolesPaletteInItsOwnForm) {
+    VideoAdapter video;
+    drawTestPattern(video);
+    TerminalEncoder encoder(ColourDepth::consolePalette);
+    const std::string first = encoder.encode(video, 0);
+    EXPECT_TRUE(first.starts_with("\x1b]P0000000\x1b]P40000aa\x1b]P200aa00\x1b]P600aaaa\x1b]P1aa0000"))
+        << testing::PrintToString(first.substr(0, 60));
+    video.dac[3 * 63] = 0;  // white loses its red
+    EXPECT_EQ(encoder.encode(video, 1), "\x1b]Pf00ffff");
+}
+
 }  // namespace

@@ -40,6 +40,13 @@ std::string sttyForm(const termios& modes) {
     return text;
 }
 
+std::string claimSynchronizedOutput(std::string_view reply) {
+    std::string text(reply);
+    const std::size_t at = text.find("\x1b[?2026;0$y");
+    if (at != std::string::npos) text.replace(at, 11, "\x1b[?2026;2$y");
+    return text;
+}
+
 PtySession::PtySession(const std::vector<std::string>& argv, Options options)
     : options_(std::move(options)), screen_(options_.rows, options_.columns) {
     char pattern[] = "/tmp/pty_session_XXXXXX";
@@ -54,6 +61,7 @@ PtySession::PtySession(const std::vector<std::string>& argv, Options options)
     ioctl(master_, TIOCSWINSZ, &size);
     modesAtStart_ = modes();
     fcntl(master_, F_SETFL, O_NONBLOCK);
+    if (options_.palette) screen_.honourPalette(*options_.palette);
     screen_.onReply([this](std::string_view reply) {
         const std::string bytes =
             options_.rewriteReplies ? options_.rewriteReplies(reply) : std::string(reply);

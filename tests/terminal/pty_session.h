@@ -24,6 +24,8 @@ public:
         std::vector<int> ignoredSignals;       // ignored when the program starts (as under nohup)
         // Rewrites the terminal's answers before the program gets them.
         std::function<std::string(std::string_view)> rewriteReplies;
+        // The terminal honours OSC 4 and OSC 104, its 16 colours starting as these.
+        std::optional<std::array<Rgb, 16>> palette;
     };
 
     PtySession(const std::vector<std::string>& argv, Options options);
@@ -73,6 +75,10 @@ private:
     std::string modesAtStart_;
     VTermModel screen_;
 };
+
+// A reply rewritten as from a terminal that has synchronized output (mode 2026), which
+// libvterm does not know.
+std::string claimSynchronizedOutput(std::string_view reply);
 
 // The modes as `stty -g` prints them: flags and control characters in hexadecimal.
 std::string sttyForm(const termios& modes);

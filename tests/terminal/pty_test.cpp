@@ -139,13 +139,7 @@ TEST(TerminalFrontend, UsesSynchronizedOutputOnlyWhereTheTerminalHasIt) {
     for (const bool supported : {false, true}) {
         PtySession::Options options = terminalOptions();
         if (supported) {
-            // libvterm does not know mode 2026; this terminal claims to.
-            options.rewriteReplies = [](std::string_view reply) {
-                std::string text(reply);
-                const std::size_t at = text.find("\x1b[?2026;0$y");
-                if (at != std::string::npos) text.replace(at, 11, "\x1b[?2026;2$y");
-                return text;
-            };
+            options.rewriteReplies = claimSynchronizedOutput;
         }
         PtySession session(driver(), options);
         ASSERT_TRUE(session.waitFor([&] { return patternShown(session); }));
@@ -237,9 +231,12 @@ TEST(TerminalFrontend, GivesTheTerminalBackOnEveryWayOut) {
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
-        PtySession session(driver(), terminalOptions(way.environment));
+        PtySession::Options options = terminalOptions(way.environment);
+        options.palette = terminalTheme;  // the terminal's palette is set, and must come back
+        PtySession session(driver(), options);
         ASSERT_TRUE(session.waitFor([&] { return patternShown(session); }));
         EXPECT_NE(session.modes(), session.modesAtStart()) << "raw mode while running";
+        EXPECT_EQ(session.screen().palette(), adapterColoursInAnsiOrder(VideoAdapter()));
         way.trigger(session);
         const auto status = session.waitForExit();
         ASSERT_TRUE(status) << "still running";
@@ -248,6 +245,7 @@ TEST(TerminalFrontend, GivesTheTerminalBackOnEveryWayOut) {
         EXPECT_TRUE(session.output().ends_with(way.after))
             << "ends with: " << testing::PrintToString(session.output().substr(session.output().size() - 60));
         EXPECT_EQ(session.terminalModes(), PtySession::freshTerminalModes());
+        EXPECT_EQ(session.screen().palette(), terminalTheme);
     }
 }
 
@@ -344,18 +342,22 @@ TEST(TerminalFrontend, RefusesATerminalWithoutEscapeSequences) {
 }
 
 TEST(TerminalFrontend, StopsOnCtrlZAndTakesTheTerminalAgainOnContinue) {
-    PtySession session(driver(), terminalOptions());
+    PtySession::Options options = terminalOptions();
+    options.palette = terminalTheme;
+    PtySession session(driver(), options);
     ASSERT_TRUE(session.waitFor([&] { return patternShown(session); }));
     const std::string rawModes = session.modes();
     session.send("\x1a");
     ASSERT_TRUE(session.waitForStop());
     EXPECT_EQ(session.modes(), session.modesAtStart());
     EXPECT_EQ(session.terminalModes(), PtySession::freshTerminalModes());
+    EXPECT_EQ(session.screen().palette(), terminalTheme) << "the shell sees the terminal's own colours";
 
     const std::size_t before = session.output().size();
     session.signal(SIGCONT);
     ASSERT_TRUE(session.waitFor([&] { return session.screen().altScreen() && patternShown(session); }));
     EXPECT_GT(session.output().size(), before + 4000) << "the whole page drawn again";
+    EXPECT_EQ(session.screen().palette(), adapterColoursInAnsiOrder(VideoAdapter())) << "and its colours";
     EXPECT_EQ(session.modes(), rawModes);
     session.send("q");
     const auto status = session.waitForExit();

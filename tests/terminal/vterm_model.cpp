@@ -1,7 +1,10 @@
 // libvterm behind a small interface for the terminal tests.
 #include "tests/terminal/vterm_model.h"
 
+#include <cstdio>
+
 #include "platform/cp437.h"
+#include "platform/terminal/queries.h"
 #include "tests/support/cp437_chart.h"
 
 #include <string>
@@ -84,6 +87,67 @@ std::ostream& operator<<(std::ostream& out, const VTermModel::Modes& m) {
                << "}";
 }
 
+void VTermModel::honourPalette(const std::array<Rgb, 16>& theme) {
+    theme_ = theme;
+    for (int index = 0; index < 16; ++index) setColour(index, theme[index]);
+    fallbacks_.osc = osc;
+    vterm_state_set_unrecognised_fallbacks(vterm_obtain_state(vt_), &fallbacks_, this);
+}
+
+void VTermModel::setColour(int index, Rgb rgb) {
+    palette_[index] = rgb;
+    VTermColor colour;
+    vterm_color_rgb(&colour, rgb.r, rgb.g, rgb.b);
+    vterm_state_set_palette_color(vterm_obtain_state(vt_), index, &colour);
+}
+
+// "4;index;spec;index;spec..." as xterm reads it, a spec of "?" asking; "104" resets all,
+// "104;index..." those entries.
+int VTermModel::osc(const char* command, size_t length, void* self) {
+    auto* model = static_cast<VTermModel*>(self);
+    const std::string text(command, length);
+    std::vector<std::string> fields;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = std::min(text.find(';', start), text.size());
+        fields.push_back(text.substr(start, end - start));
+        if (end == text.size()) break;
+        start = end + 1;
+    }
+    if (fields[0] == "104") {
+        if (fields.size() == 1) {
+            for (int index = 0; index < 16; ++index) model->setColour(index, model->theme_[index]);
+        }
+        for (std::size_t i = 1; i < fields.size(); ++i) {
+            const int index = std::atoi(fields[i].c_str());
+            if (index >= 0 && index < 16) model->setColour(index, model->theme_[index]);
+        }
+        return 1;
+    }
+    if (fields[0] != "4") return 0;
+    for (std::size_t i = 1; i + 1 < fields.size(); i += 2) {
+        const int index = std::atoi(fields[i].c_str());
+        if (index < 0 || index >= 16) continue;
+        if (fields[i + 1] == "?") {
+            const Rgb rgb = model->palette_[index];
+            char reply[64];
+            std::snprintf(reply,
+                          sizeof reply,
+                          "\x1b]4;%d;rgb:%02x%02x/%02x%02x/%02x%02x\x1b\\",
+                          index,
+                          rgb.r,
+                          rgb.r,
+                          rgb.g,
+                          rgb.g,
+                          rgb.b,
+                          rgb.b);
+            if (model->reply_) model->reply_(reply);
+        } else if (const auto rgb = parseColourSpec(fields[i + 1])) {
+            model->setColour(index, *rgb);
+        }
+    }
+    return 1;
+}
+
 VTermModel::Cell VTermModel::cell(int row, int column) const {
     VTermScreenCell c{};
     vterm_screen_get_cell(screen_, VTermPos{row, column}, &c);
@@ -95,6 +159,11 @@ VTermModel::Cell VTermModel::cell(int row, int column) const {
     result.bgIndexed = VTERM_COLOR_IS_INDEXED(&c.bg);
     if (result.fgIndexed) result.fgIndex = c.fg.indexed.idx;
     if (result.bgIndexed) result.bgIndex = c.bg.indexed.idx;
+    // Where the palette is honoured, an indexed colour shows as its entry does now.
+    if (fallbacks_.osc != nullptr && result.fgIndexed && result.fgIndex < 16)
+        result.fg = palette_[result.fgIndex];
+    if (fallbacks_.osc != nullptr && result.bgIndexed && result.bgIndex < 16)
+        result.bg = palette_[result.bgIndex];
     if (VTERM_COLOR_IS_RGB(&c.fg)) result.fg = {c.fg.rgb.red, c.fg.rgb.green, c.fg.rgb.blue};
     if (VTERM_COLOR_IS_RGB(&c.bg)) result.bg = {c.bg.rgb.red, c.bg.rgb.green, c.bg.rgb.blue};
     return result;
@@ -116,6 +185,15 @@ int VTermModel::cursorColumn() const {
     VTermPos pos;
     vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
     return pos.col;
+}
+
+std::array<Rgb, 16> adapterColoursInAnsiOrder(const VideoAdapter& video) {
+    std::array<Rgb, 16> palette{};
+    for (int colour = 0; colour < 16; ++colour) {
+        const bool red = (colour & 4) != 0, green = (colour & 2) != 0, blue = (colour & 1) != 0;
+        palette[(colour & 8) + (red ? 1 : 0) + (green ? 2 : 0) + (blue ? 4 : 0)] = video.colour(colour);
+    }
+    return palette;
 }
 
 ExpectedCell expectedCell(const VideoAdapter& video, int row, int column, bool blinkOn) {
