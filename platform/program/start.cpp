@@ -13,6 +13,7 @@
 #include "platform/process/signals.h"
 #include "platform/program/options.h"
 #include "platform/program/start.h"
+#include "platform/program/window_module.h"
 #include "platform/record/asciicast.h"
 #include "platform/record/video.h"
 #include "platform/snapshot.h"
@@ -111,7 +112,7 @@ Session::Session(const ProgramInfo& program, const ProgramOptions& options) : pr
 std::unique_ptr<Frontend> Session::openFrontend(const ProgramOptions& options) {
     switch (options.display) {
         case ProgramOptions::Display::headless: return std::make_unique<SignalledHeadless>();
-        case ProgramOptions::Display::window: return openWindow({program_.title, options.scale});
+        case ProgramOptions::Display::window: return openWindowModule({program_.title, options.scale});
         case ProgramOptions::Display::terminal: break;
     }
     return openTerminal({options.colours});

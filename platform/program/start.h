@@ -3,8 +3,8 @@
 #pragma once
 
 struct ProgramInfo {
-    const char* name;     // the program's file name: "brassmoor"
-    const char* title;    // the movie's title, for recordings
+    const char* name;   // the program's file name: "brassmoor"
+    const char* title;  // the movie's title, for recordings
 };
 
 // Ends the process itself for --help, --version (the project's version) and usage errors.

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "tests/support/run_program.h"
@@ -60,6 +62,27 @@ TEST_P(CommandLine, NotATerminalPointsToHeadlessAndWindowWithoutAnEscapeByte) {
     EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("--window"), std::string::npos) << r.err;
     EXPECT_EQ((r.out + r.err).find('\x1b'), std::string::npos);
+}
+
+// SDL2 is no library of the program's own: only a run that opens a window loads it, from
+// the window module, which must then load and reach SDL's own reason for failing.
+TEST_P(CommandLine, OnlyAWindowRunLoadsSdl) {
+    FILE* pipe = popen(("readelf -d " + buildPath(GetParam()) + " 2>&1").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string needed;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) needed += buffer;
+    ASSERT_EQ(pclose(pipe), 0) << needed;
+    EXPECT_NE(needed.find("(NEEDED)"), std::string::npos) << needed;
+    EXPECT_EQ(needed.find("SDL"), std::string::npos) << needed;
+
+    setenv("DISPLAY", "", 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    const ProgramRun r = run({"--window"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err.rfind(GetParam() + ": cannot open a window: ", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find("module"), std::string::npos) << r.err;
 }
 
 TEST_P(CommandLine, AHeadlessRunOutOfKeysStopsWithCodeThreeAndSaysWhere) {
