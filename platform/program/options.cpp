@@ -82,6 +82,7 @@ constexpr OptionRow optionTable[] = {
      }},
     {"--record", true, [](CommandLine& c, std::string_view v) { c.options.record = std::string(v); }},
     {"--video", true, [](CommandLine& c, std::string_view v) { c.options.video = std::string(v); }},
+    {"--video-lossless", false, [](CommandLine& c, std::string_view) { c.options.videoLossless = true; }},
     {"--trace", true, [](CommandLine& c, std::string_view v) { c.options.trace = std::string(v); }},
     {"--snapshot",
      true,
@@ -112,6 +113,7 @@ void checkTogether(CommandLine& line) {
     if (line.window) options.display = ProgramOptions::Display::window;
     if (!line.headless && options.keysGiven) throw UsageError("--keys goes with --headless");
     if (!line.headless && options.maxTime) throw UsageError("--max-seconds goes with --headless");
+    if (options.videoLossless && !options.video) throw UsageError("--video-lossless goes with --video");
     for (const std::optional<std::string>* path : {&options.record, &options.video, &options.trace}) {
         if (*path && (*path)->empty()) throw UsageError("an output file name is empty");
     }
@@ -162,12 +164,13 @@ window, or headless on a virtual clock.
   --max-seconds N         with --headless: stop after N seconds of movie time
                           (default 3600)
   --record FILE.cast      also write the run as an asciicast v2 recording
-  --video FILE            also write the run as a video through ffmpeg
-                          (.mp4, .webm, .mkv or .gif)
+  --video FILE            also write the run as a video through ffmpeg: .mp4 (H.264)
+                          and .webm (VP9) that every player takes, .mkv lossless, .gif
+  --video-lossless        with --video: .mp4 and .webm lossless too (RGB, exact colours)
   --snapshot SECONDS=FILE write the screen at that movie time (or "end") as .png or
                           .bin (the 4000 cell bytes); may be given many times
   --trace FILE            write the machine's events as JSON lines
-  --scale N               scale of the window, PNG snapshots and video (1..16)
+  --scale N               scale of the window, PNG snapshots and video (1..16; video 2)
   --colours auto|palette|24bit|256|16
                           the terminal's colours: palette sets the terminal's own 16
                           colours from the colour table (given back at exit); auto

@@ -20,7 +20,8 @@ struct ProgramOptions {
     std::optional<std::string> record, video, trace;
     std::vector<SnapshotRequest> snapshots;
     std::optional<Nanos> maxTime;
-    int scale = 0;                       // 0: the largest that fits (window), 1 (PNG and video)
+    bool videoLossless = false;
+    int scale = 0;                       // 0: the largest that fits (window), 1 (PNG), 2 (video)
     std::optional<ColourDepth> colours;  // none: the best the terminal offers
     bool help = false, version = false;
 };

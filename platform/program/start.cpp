@@ -99,7 +99,14 @@ Session::Session(const ProgramInfo& program, const ProgramOptions& options) : pr
         recording_.emplace(*options.record, header);
     }
     const bool headless = options.display == ProgramOptions::Display::headless;
-    if (options.video) video_.emplace(*options.video, std::max(options.scale, 1), headless);
+    if (options.video) {
+        VideoRecorder::Settings video;
+        if (options.scale != 0) video.scale = options.scale;
+        video.lossless = options.videoLossless;
+        video.showProgress = headless;
+        if (headless) video.timeLimit = settings.timeLimit;
+        video_.emplace(*options.video, video);
+    }
     frontend_ = openFrontend(options);
     machine_ = std::make_unique<Machine>(*frontend_, std::move(settings));
     if (trace_) machine_->addObserver(*trace_);

@@ -1,46 +1,96 @@
-// The video recorder: rasters each beat, feeds the frames to ffmpeg, reports progress.
+// The video recorder: rasters each picture the screen changes to, gives it to ffmpeg
+// with its time once the next change ends it, reports progress.
 #include "platform/record/video.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 
-#include "platform/record/video_formats.h"
+#include "platform/record/yuv_picture.h"
 
 namespace {
 
 // Checked first, so that an unknown type is named as the fault rather than the folder.
-const std::string& knownVideoType(const std::string& path) {
-    if (!videoEncoding(path, 1))
-        throw OutputError("cannot write " + path + ": a video is .mp4, .webm, .mkv or .gif");
-    return path;
+VideoEncoding knownVideoType(const std::string& path, const VideoRecorder::Settings& settings) {
+    std::optional<VideoEncoding> encoding = videoEncoding(path, settings.scale, settings.lossless);
+    if (!encoding) throw OutputError("cannot write " + path + ": a video is .mp4, .webm, .mkv or .gif");
+    return *encoding;
+}
+
+int pictureWidth(const VideoEncoding& encoding, int scale) {
+    return encoding.layout == PixelLayout::yuv420p ? rasterWidth * scale : rasterWidth;
+}
+int pictureHeight(const VideoEncoding& encoding, int scale) {
+    return encoding.layout == PixelLayout::yuv420p ? rasterHeight * scale : rasterHeight;
+}
+
+constexpr Micros hundredth = 10'000;
+// GIF players stretch a delay under two hundredths to a tenth of a second or more.
+constexpr Micros shortestGifFrame = 2 * hundredth;
+constexpr Micros gifFinalDelay = gifFinalHundredths * hundredth;
+
+std::string clockText(double seconds) {
+    char text[32];
+    const auto whole = static_cast<long long>(seconds + 0.5);
+    if (whole >= 60)
+        std::snprintf(text, sizeof text, "%lld min %02lld s", whole / 60, whole % 60);
+    else
+        std::snprintf(text, sizeof text, "%.1f s", seconds);
+    return text;
 }
 
 }  // namespace
 
-VideoRecorder::VideoRecorder(const std::string& path, int scale, bool showProgress)
-    : path_(knownVideoType(path)),
+VideoRecorder::VideoRecorder(const std::string& path, const Settings& settings)
+    : path_(path),
+      encoding_(knownVideoType(path, settings)),
+      hundredths_(hundredthsVideo(path)),
       file_(std::in_place, path),
-      encoder_(path, rasterWidth, rasterHeight, *videoEncoding(path, scale), file_->stream()),
-      showProgress_(showProgress && isatty(STDERR_FILENO) != 0),
+      encoder_(path,
+               pictureWidth(encoding_, settings.scale),
+               pictureHeight(encoding_, settings.scale),
+               encoding_,
+               file_->stream()),
+      yuv_(settings.scale),
+      settings_(settings),
       started_(std::chrono::steady_clock::now()),
-      lastReport_(started_) {}
+      lastReport_(started_) {
+    settings_.showProgress = settings.showProgress && isatty(STDERR_FILENO) != 0;
+}
 
-void VideoRecorder::capture(const VideoAdapter& video, std::uint64_t frame) {
+// Rounded to the container's tick: whole hundredths for GIF, each one from the beat's
+// own time, so that the delays add up to the movie clock instead of drifting from it.
+Micros VideoRecorder::frameTime(std::uint64_t frame) const {
+    const Micros tick = hundredths_ ? hundredth : 1;
+    const Nanos nanosPerTick = tick * 1000;
+    return (beatTime(frame) + nanosPerTick / 2) / nanosPerTick * tick;
+}
+
+void VideoRecorder::show(const VideoAdapter& video, std::uint64_t frame) {
     RasterState state = rasterState(video, frame);
-    if (!drawn_ || !(*drawn_ == state)) {
-        rasterize(state, image_);
-        drawn_ = state;
+    if (drawn_ && *drawn_ == state) return;
+    const Micros start = frameTime(frame);
+    // A change too soon after the picture waiting to be written takes that picture's place.
+    const Micros shortest = hundredths_ ? shortestGifFrame : 1;
+    if (!pending_ || start >= pendingStart_ + shortest) {
+        writePending(start);
+        pendingStart_ = start;
     }
-    lastFrame_ = frame;
+    rasterize(state, image_);
+    if (encoding_.layout == PixelLayout::yuv420p) yuv_.update(image_);
+    drawn_ = state;
     pending_ = true;
 }
 
-void VideoRecorder::writePending() {
+void VideoRecorder::writePending(Micros until) {
     if (!pending_) return;
     pending_ = false;
+    const Micros shortest = hundredths_ ? hundredth : 1;
+    const std::vector<std::uint8_t>& picture =
+        encoding_.layout == PixelLayout::yuv420p ? yuv_.planes() : image_.pixels;
     try {
-        encoder_.writeFrame(image_.pixels.data(), image_.pixels.size());
+        encoder_.writeFrame(
+            picture.data(), picture.size(), pendingStart_, std::max(until - pendingStart_, shortest));
     } catch (const OutputError& error) {
         fail(error);
     }
@@ -57,22 +107,30 @@ void VideoRecorder::fail(const OutputError& error) {
 
 void VideoRecorder::onBeat(const VideoAdapter& video, std::uint64_t frame) {
     if (failure_) return;
-    // A beat's frame is written when the next beat comes, so that the last one can still
-    // take the screen as the run leaves it.
-    writePending();
-    capture(video, frame);
-    if (showProgress_) reportProgress(false);
+    show(video, frame);
+    lastFrame_ = frame;
+    if (settings_.showProgress) reportProgress(false);
 }
 
 void VideoRecorder::onExit(const VideoAdapter& video, Nanos /*time*/, int /*code*/) {
-    if (!failure_) capture(video, lastFrame_);
+    if (!failure_) show(video, lastFrame_);
     // Whatever is said next (the closing line, an error) goes on a line of its own.
     if (progressShown_) reportProgress(true);
 }
 
 void VideoRecorder::finish() {
     if (failure_) throw OutputError(*failure_);
-    writePending();
+    // Players take a video's end from its last frame's start: the last picture is written
+    // once more at the last beat (for GIF, whose last delay is fixed, that long before the
+    // end), so that it lasts to the end of the last beat, as every other one did.
+    const Micros end = frameTime(lastFrame_ + 1);
+    const Micros again = hundredths_ ? end - gifFinalDelay : frameTime(lastFrame_);
+    if (pending_ && again >= pendingStart_ + (hundredths_ ? shortestGifFrame : 1)) {
+        writePending(again);
+        pending_ = true;
+        pendingStart_ = again;
+    }
+    writePending(end);
     try {
         encoder_.finish();
         file_->commit();
@@ -86,14 +144,21 @@ void VideoRecorder::reportProgress(bool final) {
     if (!final && now - lastReport_ < std::chrono::seconds(1)) return;
     lastReport_ = now;
     progressShown_ = true;
-    const std::uint64_t frames = framesWritten_ + (pending_ ? 1 : 0);
-    const double movieSeconds = toSeconds(beatTime(frames));
+    const double movieSeconds = toSeconds(beatTime(lastFrame_ + 1));
     const double realSeconds = std::chrono::duration<double>(now - started_).count();
+    const double speed = realSeconds > 0 ? movieSeconds / realSeconds : 0.0;
+    std::string estimate;
+    if (settings_.timeLimit && !final && speed > 0) {
+        const double left = std::max(0.0, toSeconds(*settings_.timeLimit) - movieSeconds);
+        estimate = ", at most " + clockText(left / speed) + " to go (to " +
+                   clockText(toSeconds(*settings_.timeLimit)) + " of movie)";
+    }
     std::fprintf(stderr,
-                 "\r%s: %.1f s of movie, %llu frames, %.1fx real time\033[K%s",
+                 "\r%s: %s of movie, %llu frames, %.1fx real time%s\033[K%s",
                  path_.c_str(),
-                 movieSeconds,
-                 static_cast<unsigned long long>(frames),
-                 realSeconds > 0 ? movieSeconds / realSeconds : 0.0,
+                 clockText(movieSeconds).c_str(),
+                 static_cast<unsigned long long>(framesWritten_ + (pending_ ? 1 : 0)),
+                 speed,
+                 estimate.c_str(),
                  final ? "\n" : "");
 }

@@ -15,6 +15,7 @@
 
 #include "platform/adapter.h"
 #include "platform/output_file.h"
+#include "platform/record/timed_frames.h"
 
 extern char** environ;
 
@@ -84,15 +85,15 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 }  // namespace
 
 VideoEncoder::VideoEncoder(
-    std::string target, int width, int height, const std::vector<std::string>& encoding, std::FILE* output)
+    std::string target, int width, int height, const VideoEncoding& encoding, std::FILE* output)
     : target_(std::move(target)), log_(std::tmpfile(), std::fclose) {
     int pipeEnds[2];
     if (!log_ || pipe2(pipeEnds, O_CLOEXEC) != 0)
         fail(std::string("cannot start ffmpeg: ") + std::strerror(errno));
-    const std::string size = std::to_string(width) + "x" + std::to_string(height);
     const std::string rate = std::to_string(VideoAdapter::frameRateMilliHz) + "/1000";
     // -xerror: without it ffmpeg reports a failed write of the file's end (a full disk)
-    // and still exits with success.
+    // and still exits with success. The frames keep their own times (passthrough): a still
+    // screen is one frame, however long it stands.
     std::vector<std::string> arguments = {"ffmpeg",
                                           "-hide_banner",
                                           "-nostats",
@@ -101,16 +102,16 @@ VideoEncoder::VideoEncoder(
                                           "-xerror",
                                           "-y",
                                           "-f",
-                                          "rawvideo",
-                                          "-pixel_format",
-                                          "rgb24",
-                                          "-video_size",
-                                          size,
-                                          "-framerate",
-                                          rate,
+                                          "matroska",
                                           "-i",
-                                          "pipe:0"};
-    arguments.insert(arguments.end(), encoding.begin(), encoding.end());
+                                          "pipe:0",
+                                          "-fps_mode",
+                                          "passthrough",
+                                          "-r",
+                                          rate,
+                                          "-enc_time_base",
+                                          "-1"};
+    arguments.insert(arguments.end(), encoding.arguments.begin(), encoding.arguments.end());
     arguments.push_back(outputPath);
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -130,6 +131,7 @@ VideoEncoder::VideoEncoder(
     // Room for a whole frame, so that ffmpeg encodes one while the next is drawn.
     fcntl(input_, F_SETPIPE_SZ, width * height * 3 + 4096);
 #endif
+    send(timedFramesHeader(width, height, encoding.layout));
 }
 
 VideoEncoder::~VideoEncoder() {
@@ -169,11 +171,16 @@ std::string VideoEncoder::ffmpegReason(int status) const {
     return "ffmpeg failed with exit status " + std::to_string(WEXITSTATUS(status));
 }
 
-void VideoEncoder::writeFrame(const std::uint8_t* rgb, std::size_t size) {
+void VideoEncoder::writeFrame(const std::uint8_t* pixels, std::size_t size, Micros start, Micros duration) {
+    send(timedFrameHead(start, duration, size));
+    send({reinterpret_cast<const char*>(pixels), size});
+}
+
+void VideoEncoder::send(std::string_view bytes) {
     if (input_ < 0) throw OutputError("cannot write " + target_ + ": the video is already closed");
     const SigpipeBlocked blocked;
-    while (size > 0) {
-        const ssize_t written = ::write(input_, rgb, size);
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(input_, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) continue;
             if (errno != EPIPE) fail(std::strerror(errno));
@@ -182,8 +189,7 @@ void VideoEncoder::writeFrame(const std::uint8_t* rgb, std::size_t size) {
             const int status = waitForChild();
             fail(ffmpegReason(status));
         }
-        rgb += written;
-        size -= static_cast<std::size_t>(written);
+        bytes.remove_prefix(static_cast<std::size_t>(written));
     }
 }
 

@@ -1,5 +1,5 @@
-// ffmpeg as a child process: raw RGB frames in through a pipe, the encoded video out into
-// a file the caller holds open.
+// ffmpeg as a child process: raw RGB frames with their times in through a pipe, the
+// encoded video out into a file the caller holds open.
 #pragma once
 
 #include <sys/types.h>
@@ -8,30 +8,30 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/record/video_formats.h"
 
 class VideoEncoder {
 public:
-    // Starts ffmpeg, found on PATH, reading `width` x `height` RGB frames at the beat rate
-    // and encoding them with `encoding` into `output`. Throws OutputError naming `target`
+    // Starts ffmpeg, found on PATH, reading `width` x `height` RGB frames and encoding them with `encoding` into `output`. Throws OutputError naming `target`
     // (the file the user asked for) when ffmpeg is missing or cannot start.
-    VideoEncoder(std::string target,
-                 int width,
-                 int height,
-                 const std::vector<std::string>& encoding,
-                 std::FILE* output);
+    VideoEncoder(std::string target, int width, int height, const VideoEncoding& encoding, std::FILE* output);
     ~VideoEncoder();  // an unfinished encoding is abandoned and its ffmpeg killed
     VideoEncoder(const VideoEncoder&) = delete;
     VideoEncoder& operator=(const VideoEncoder&) = delete;
 
-    // Throws OutputError when ffmpeg has stopped taking frames (it failed; its reason is given).
-    void writeFrame(const std::uint8_t* rgb, std::size_t size);
+    // The picture shown from `start` for `duration`. Throws OutputError when ffmpeg has
+    // stopped taking frames (it failed; its reason is given).
+    void writeFrame(const std::uint8_t* pixels, std::size_t size, Micros start, Micros duration);
 
     // Ends the input and waits for ffmpeg to complete the file; throws OutputError when it
     // did not, with ffmpeg's reason.
     void finish();
 
 private:
+    void send(std::string_view bytes);
     [[noreturn]] void fail(const std::string& reason);
     int waitForChild();
     std::string ffmpegReason(int status) const;

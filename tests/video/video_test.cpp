@@ -1,6 +1,7 @@
-// Videos of a headless run: every container holds one frame a beat for the run's movie
-// time, at 720x400 (or scaled), with the raster's exact colours; failures of ffmpeg stop
-// the recording with its reason and leave no file behind.
+// Videos of a headless run: every container lasts the run's movie time and shows at every
+// beat what the raster showed (exactly when lossless, within a small tolerance in the
+// players' 4:2:0 encodings); GIF delays add up to the movie clock; failures of ffmpeg
+// stop the recording with its reason and leave no file behind.
 #include "platform/record/video.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ std::string run(const std::string& command) {
 std::map<std::string, std::string> probe(const fs::path& file) {
     const std::string text =
         run("ffprobe -v error -select_streams v:0 -show_entries "
-            "stream=width,height,r_frame_rate:format=duration -of default=noprint_wrappers=1 '" +
+            "stream=width,height,profile,pix_fmt:format=duration -of default=noprint_wrappers=1 '" +
             file.string() + "'");
     std::map<std::string, std::string> values;
     std::size_t at = 0;
@@ -49,18 +50,56 @@ std::map<std::string, std::string> probe(const fs::path& file) {
     return values;
 }
 
-double rate(const std::string& fraction) {
-    const std::size_t slash = fraction.find('/');
-    return std::stod(fraction.substr(0, slash)) / std::stod(fraction.substr(slash + 1));
+// Every decoded frame as rgb24, with the time it starts, as the file holds them.
+struct DecodedFrame {
+    double start;
+    std::string rgb;
+};
+std::vector<DecodedFrame> decodedFrames(const fs::path& file, std::size_t frameBytes) {
+    const std::string all = run("ffmpeg -v error -i '" + file.string() +
+                                "' -fps_mode passthrough -enc_time_base -1 -f rawvideo -pix_fmt rgb24 -");
+    const std::string times =
+        run("ffprobe -v error -select_streams v:0 -show_entries frame=best_effort_timestamp_time "
+            "-of default=nw=1:nk=1 '" +
+            file.string() + "'");
+    std::vector<DecodedFrame> frames;
+    std::size_t line = 0;
+    for (std::size_t at = 0; at + frameBytes <= all.size(); at += frameBytes) {
+        const std::size_t end = times.find('\n', line);
+        frames.push_back({std::stod(times.substr(line, end - line)), all.substr(at, frameBytes)});
+        line = end + 1;
+    }
+    return frames;
 }
 
-// Every decoded frame as rgb24, one string each.
-std::vector<std::string> decodedFrames(const fs::path& file, std::size_t frameBytes) {
-    const std::string all = run("ffmpeg -v error -i '" + file.string() + "' -f rawvideo -pix_fmt rgb24 -");
-    std::vector<std::string> frames;
-    for (std::size_t at = 0; at + frameBytes <= all.size(); at += frameBytes)
-        frames.push_back(all.substr(at, frameBytes));
-    return frames;
+// The frame on show at movie time `t`.
+const std::string& shownAt(const std::vector<DecodedFrame>& frames, double t) {
+    std::size_t shown = 0;
+    // Matroska keeps whole milliseconds; beats are 14 ms apart.
+    while (shown + 1 < frames.size() && frames[shown + 1].start <= t + 0.001) ++shown;
+    return frames[shown].rgb;
+}
+
+// The largest difference of a colour channel between a decoded frame and the picture,
+// each dot's pixels averaged first.
+int largestDotDifference(const std::string& decoded, const RgbImage& picture, int scale) {
+    int largest = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < scale; ++dy)
+                    for (int dx = 0; dx < scale; ++dx) {
+                        const std::size_t at =
+                            3 * ((static_cast<std::size_t>(y) * scale + dy) * picture.width * scale +
+                                 x * scale + dx);
+                        sum += static_cast<unsigned char>(decoded[at + c]);
+                    }
+                largest = std::max(largest, std::abs(sum / (scale * scale) - picture.pixel(x, y)[c]));
+            }
+        }
+    }
+    return largest;
 }
 
 std::string pictureBytes(const RgbImage& image) { return {image.pixels.begin(), image.pixels.end()}; }
@@ -111,60 +150,124 @@ protected:
     BeatLog beats_;
 };
 
-TEST_F(VideoRecording, EveryContainerHoldsTheRunAtTheBeatRate) {
+TEST_F(VideoRecording, EveryContainerLastsTheRunInWhatPlayersTake) {
     const Nanos end = 1'300'000'000;
-    for (const std::string name : {"run.mp4", "run.mkv", "run.webm", "run.gif"}) {
-        const fs::path file = dir_ / name;
+    const struct {
+        const char* name;
+        bool lossless;
+        const char* width;
+        const char* profile;
+        const char* pixels;
+    } cases[] = {
+        {"run.mp4", false, "1440", "High", "yuv420p"},
+        {"run.webm", false, "1440", "Profile 0", "yuv420p"},
+        {"run.mkv", false, "1440", "High 4:4:4 Predictive", "gbrp"},
+        {"exact.mp4", true, "1440", "High 4:4:4 Predictive", "gbrp"},
+        {"exact.webm", true, "1440", "Profile 1", "gbrp"},
+        {"run.gif", false, "1440", "", "bgra"},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = dir_ / c.name;
         {
-            VideoRecorder recorder(file.string(), 1, false);
+            VideoRecorder recorder(file.string(), {.lossless = c.lossless});
             record(recorder, end);
             recorder.finish();
         }
-        ASSERT_TRUE(fs::exists(file)) << name;
+        ASSERT_TRUE(fs::exists(file)) << c.name;
         std::map<std::string, std::string> info = probe(file);
-        EXPECT_EQ(info["width"], "720") << name;
-        EXPECT_EQ(info["height"], "400") << name;
-        const bool gif = name == "run.gif";
-        // Matroska and WebM keep times in milliseconds, so their rate reads back rounded.
-        EXPECT_NEAR(rate(info["r_frame_rate"]), gif ? 50.0 : 70.086, 0.001)
-            << name << " " << info["r_frame_rate"];
-        EXPECT_NEAR(std::stod(info["duration"]), toSeconds(end), (gif ? 1.0 / 50 : 1.0 / 70.086) + 1e-9)
-            << name;
+        EXPECT_EQ(info["width"], c.width) << c.name;
+        if (*c.profile != '\0') {
+            EXPECT_EQ(info["profile"], c.profile) << c.name;
+        }
+        EXPECT_EQ(info["pix_fmt"], c.pixels) << c.name;
+        // The last beat lasts to the end, within the container's tick or a beat.
+        EXPECT_NEAR(std::stod(info["duration"]), toSeconds(end), 1.0 / 70.086 + 0.011) << c.name;
     }
-    EXPECT_EQ(entries().size(), 4u) << "no temporary files are left";
+    EXPECT_EQ(entries().size(), std::size(cases)) << "no temporary files are left";
 }
 
-TEST_F(VideoRecording, LosslessFramesAreTheRasterOfEveryBeat) {
+TEST_F(VideoRecording, OnlyChangesAreFramesAndEveryBeatShowsItsPicture) {
     const Nanos end = 600'000'000;  // beats 0..42
-    for (const auto& [name, scale] :
-         {std::pair{"exact.mkv", 1}, std::pair{"exact.webm", 1}, std::pair{"big.mp4", 2}}) {
-        const fs::path file = dir_ / name;
+    const struct {
+        const char* name;
+        int scale;
+        bool lossless;
+        int tolerance;
+    } cases[] = {
+        {"exact.mkv", 1, false, 0},
+        {"exact.webm", 1, true, 0},
+        {"big.mp4", 2, true, 0},
+        {"plays.mp4", 2, false, 8},
+        {"plays.webm", 4, false, 8},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = dir_ / c.name;
         beats_.states.clear();
         VideoAdapter last;
         {
-            VideoRecorder recorder(file.string(), scale, false);
+            VideoRecorder recorder(file.string(), {.scale = c.scale, .lossless = c.lossless});
             last = record(recorder, end);
             recorder.finish();
         }
         const std::uint64_t lastBeat = beatAt(end);
         ASSERT_EQ(beats_.states.size(), lastBeat + 1);
-        const std::vector<std::string> frames =
-            decodedFrames(file, 3u * rasterWidth * rasterHeight * scale * scale);
-        ASSERT_EQ(frames.size(), lastBeat + 1) << name;
+        const std::vector<DecodedFrame> frames =
+            decodedFrames(file, 3u * rasterWidth * rasterHeight * c.scale * c.scale);
+        std::size_t changes = 1;
+        for (std::size_t beat = 1; beat < lastBeat; ++beat)
+            changes += beats_.states[beat] == beats_.states[beat - 1] ? 0 : 1;
+        // Each change once, and the screen as the run left it, new at the last beat.
+        EXPECT_EQ(frames.size(), changes + 1) << c.name;
 
-        // Every beat as it was shown; the last one as the run left the screen, with its
-        // new colour 6.
         RgbImage picture, scaled;
         for (std::size_t beat = 0; beat < lastBeat; ++beat) {
             rasterize(beats_.states[beat], picture);
-            scaleImage(picture, scale, scaled);
-            EXPECT_TRUE(frames[beat] == pictureBytes(scaled)) << name << " beat " << beat;
+            const std::string& shown = shownAt(frames, toSeconds(beatTime(beat)));
+            if (c.tolerance == 0) {
+                scaleImage(picture, c.scale, scaled);
+                EXPECT_TRUE(shown == pictureBytes(scaled)) << c.name << " beat " << beat;
+            } else {
+                EXPECT_LE(largestDotDifference(shown, picture, c.scale), c.tolerance)
+                    << c.name << " beat " << beat;
+            }
         }
-        EXPECT_FALSE(frames[1] == frames[17]) << "the blink phase changed";
-        EXPECT_TRUE(frames.back() == pictureBytes(rasterImage(last, lastBeat, scale)))
-            << name << " last beat";
-        EXPECT_FALSE(frames[lastBeat - 1] == frames.back());
+        const RgbImage leftAs = rasterImage(last, lastBeat, 1);
+        EXPECT_LE(largestDotDifference(shownAt(frames, toSeconds(beatTime(lastBeat))), leftAs, c.scale),
+                  c.tolerance)
+            << c.name << " last beat";
+        EXPECT_GT(largestDotDifference(shownAt(frames, toSeconds(beatTime(lastBeat - 1))), leftAs, c.scale),
+                  10)
+            << c.name << " the new colour 6 shows only at the end";
     }
+}
+
+TEST_F(VideoRecording, GifDelaysAreTheBeatTimesInHundredthsWithoutDrift) {
+    const Nanos end = 2'000'000'000;
+    const fs::path file = dir_ / "run.gif";
+    {
+        VideoRecorder recorder(file.string(), {.scale = 1});
+        record(recorder, end);
+        recorder.finish();
+    }
+    const std::string text =
+        run("ffprobe -v error -select_streams v:0 -show_entries packet=pts,duration -of csv=p=0 '" +
+            file.string() + "'");
+    std::vector<std::pair<long, long>> packets;  // start and delay, in hundredths
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t comma = text.find(',', at), end = text.find('\n', at);
+        packets.emplace_back(std::stol(text.substr(at, comma - at)),
+                             std::stol(text.substr(comma + 1, end - comma - 1)));
+        at = end + 1;
+    }
+    ASSERT_GT(packets.size(), 20u);
+    long sum = 0;
+    for (std::size_t i = 0; i < packets.size(); ++i) {
+        EXPECT_EQ(packets[i].first, sum) << "frame " << i << " starts where the delays before it end";
+        EXPECT_GE(packets[i].second, 2) << "frame " << i << ": players stretch shorter delays";
+        sum += packets[i].second;
+    }
+    // The last picture came at the last beat, and lasts the shortest delay players keep.
+    EXPECT_NEAR(sum, toSeconds(end) * 100, 2.0) << "the delays add up to the movie clock";
 }
 
 class FakeFfmpeg : public VideoRecording {
@@ -193,7 +296,7 @@ protected:
 TEST_F(FakeFfmpeg, AnEncoderThatStopsTakingFramesStopsTheRecordingWithItsReason) {
     install("head -c 2000000 >/dev/null\necho 'write error: No space left on device' >&2\nexit 1");
     const fs::path file = dir_ / "full.mkv";
-    VideoRecorder recorder(file.string(), 1, false);
+    VideoRecorder recorder(file.string(), {.scale = 1});
     try {
         record(recorder, nanosPerSecond);
         FAIL() << "the recording went on";
@@ -209,7 +312,7 @@ TEST_F(FakeFfmpeg, AnEncoderThatStopsTakingFramesStopsTheRecordingWithItsReason)
 TEST_F(FakeFfmpeg, AnErrorPrintedAtTheEndIsAFailureEvenWithExitStatusZero) {
     install("cat >/dev/null\necho 'Error writing trailer of /dev/fd/3: No space left on device' >&2\nexit 0");
     const fs::path file = dir_ / "trailer.mp4";
-    VideoRecorder recorder(file.string(), 1, false);
+    VideoRecorder recorder(file.string(), {.scale = 1});
     record(recorder, nanosPerSecond / 10);
     try {
         recorder.finish();
@@ -236,7 +339,7 @@ TEST_F(VideoRecording, RefusedBeforeTheMovieStarts) {
         if (c.path != nullptr) ::setenv("PATH", c.path, 1);
         const fs::path file = dir_ / c.name;
         try {
-            VideoRecorder recorder(file.string(), 1, false);
+            VideoRecorder recorder(file.string(), {.scale = 1});
             ADD_FAILURE() << c.name << " was accepted";
         } catch (const OutputError& error) {
             EXPECT_EQ(std::string(error.what()), "cannot write " + file.string() + ": " + c.reason);
