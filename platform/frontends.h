@@ -13,8 +13,14 @@
 // with OSC 4, consolePalette with the Linux console's OSC P), cells in the 16 colours.
 enum class ColourDepth { truecolour, palette256, palette16, terminalPalette, consolePalette };
 
+// Whether the terminal draws the pixel-exact picture as images: `automatic` where it can
+// and the movie has loaded a font of its own, or always with the protocol named, or never.
+enum class GraphicsChoice { automatic, sixel, kitty, off };
+
 struct TerminalOptions {
     std::optional<ColourDepth> colours;  // empty: the best the terminal offers (auto)
+    GraphicsChoice graphics = GraphicsChoice::automatic;
+    std::string program;  // the name a notice after the run begins with
 };
 
 // Takes the terminal (alternate screen, raw keys) until the front-end is destroyed.

@@ -1,13 +1,16 @@
-// PNG output through libpng (a palette image when the picture has at most 256 colours), into an OutputFile so that a failure leaves no partial file.
+// PNG output through libpng (a palette image when the picture has at most 256 colours), into an OutputFile so that a failure leaves no partial file, or into memory.
 #include "platform/png.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <array>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -118,7 +121,11 @@ std::optional<IndexedImage> indexColours(const RgbImage& image) {
 }
 
 // libpng reports errors by longjmp, so nothing with a destructor lives in this frame.
-bool encodePng(std::FILE* stream, const RgbImage& image, const IndexedImage* indexed, PngFailure& failure) {
+bool encodePng(std::FILE* stream,
+               const RgbImage& image,
+               const IndexedImage* indexed,
+               int compressionLevel,
+               PngFailure& failure) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, onPngError, onPngWarning);
     if (png == nullptr) {
         failure.note("out of memory");
@@ -132,6 +139,7 @@ bool encodePng(std::FILE* stream, const RgbImage& image, const IndexedImage* ind
     }
     PngSink sink{stream, &failure};
     png_set_write_fn(png, &sink, writeToSink, flushSink);
+    png_set_compression_level(png, compressionLevel);
     png_set_IHDR(png,
                  info,
                  static_cast<png_uint_32>(image.width),
@@ -161,7 +169,23 @@ void writePng(const std::string& path, const RgbImage& image) {
     OutputFile file(path);
     PngFailure failure;
     const std::optional<IndexedImage> indexed = indexColours(image);
-    if (!encodePng(file.stream(), image, indexed ? &*indexed : nullptr, failure))
+    if (!encodePng(file.stream(), image, indexed ? &*indexed : nullptr, Z_DEFAULT_COMPRESSION, failure))
         throw OutputError("cannot write " + path + ": " + failure.message);
     file.commit();
+}
+
+std::string pngBytes(const RgbImage& image) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* stream = open_memstream(&buffer, &size);
+    if (stream == nullptr) throw std::bad_alloc();
+    PngFailure failure;
+    const std::optional<IndexedImage> indexed = indexColours(image);
+    // The fastest compression: these pictures are sent many times a second.
+    const bool encoded = encodePng(stream, image, indexed ? &*indexed : nullptr, 1, failure);
+    std::fclose(stream);
+    std::string bytes = encoded ? std::string(buffer, size) : std::string();
+    std::free(buffer);
+    if (!encoded) throw std::bad_alloc();
+    return bytes;
 }

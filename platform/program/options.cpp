@@ -54,6 +54,14 @@ std::optional<ColourDepth> coloursOption(std::string_view text) {
     throw UsageError("--colours takes auto, palette, 24bit, 256 or 16");
 }
 
+GraphicsChoice graphicsOption(std::string_view text) {
+    if (text == "auto") return GraphicsChoice::automatic;
+    if (text == "sixel") return GraphicsChoice::sixel;
+    if (text == "kitty") return GraphicsChoice::kitty;
+    if (text == "off") return GraphicsChoice::off;
+    throw UsageError("--graphics takes auto, sixel, kitty or off");
+}
+
 // What the command line asks for, before the display's options are checked together.
 struct CommandLine {
     ProgramOptions options;
@@ -95,6 +103,7 @@ constexpr OptionRow optionTable[] = {
      [](CommandLine& c, std::string_view v) { c.options.scale = wholeOption("--scale", v, 1, 16); }},
     {"--colours", true, [](CommandLine& c, std::string_view v) { c.options.colours = coloursOption(v); }},
     {"--colors", true, [](CommandLine& c, std::string_view v) { c.options.colours = coloursOption(v); }},
+    {"--graphics", true, [](CommandLine& c, std::string_view v) { c.options.graphics = graphicsOption(v); }},
 };
 
 const OptionRow& findOption(std::string_view name) {
@@ -175,6 +184,10 @@ window, or headless on a virtual clock.
                           the terminal's colours: palette sets the terminal's own 16
                           colours from the colour table (given back at exit); auto
                           (the default) uses it where the terminal answers for them
+  --graphics auto|sixel|kitty|off
+                          draw the VGA picture in the terminal as images (auto: in a
+                          terminal with Sixel or kitty graphics, once the movie has
+                          loaded one of its own fonts)
   --help                  show this help and exit
   --version               show the version and exit
 

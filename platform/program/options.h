@@ -23,6 +23,7 @@ struct ProgramOptions {
     bool videoLossless = false;
     int scale = 0;                       // 0: the largest that fits (window), 1 (PNG), 2 (video)
     std::optional<ColourDepth> colours;  // none: the best the terminal offers
+    GraphicsChoice graphics = GraphicsChoice::automatic;
     bool help = false, version = false;
 };
 

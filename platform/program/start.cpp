@@ -122,7 +122,7 @@ std::unique_ptr<Frontend> Session::openFrontend(const ProgramOptions& options) {
         case ProgramOptions::Display::window: return openWindowModule({program_.title, options.scale});
         case ProgramOptions::Display::terminal: break;
     }
-    return openTerminal({options.colours});
+    return openTerminal({options.colours, options.graphics, program_.name});
 }
 
 void Session::finishOutputs(MachineExit& exit) {

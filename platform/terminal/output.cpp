@@ -70,5 +70,5 @@ bool TerminalOutput::drain(Nanos timeout) {
 std::optional<TerminalOutput::Size> TerminalOutput::size() const {
     winsize ws{};
     if (ioctl(fd_, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return std::nullopt;
-    return Size{ws.ws_row, ws.ws_col};
+    return Size{ws.ws_row, ws.ws_col, ws.ws_xpixel, ws.ws_ypixel};
 }

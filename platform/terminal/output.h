@@ -31,6 +31,7 @@ public:
 
     struct Size {
         int rows, columns;
+        int width = 0, height = 0;  // in pixels, where the terminal says
     };
     std::optional<Size> size() const;
 

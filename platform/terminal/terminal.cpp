@@ -3,7 +3,9 @@
 #include "platform/frontends.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@
 #include "platform/process/signals.h"
 #include "platform/terminal/capabilities.h"
 #include "platform/terminal/encoder.h"
+#include "platform/terminal/graphics.h"
+#include "platform/terminal/imageencoder.h"
 #include "platform/terminal/input.h"
 #include "platform/terminal/keyparser.h"
 #include "platform/terminal/leftovertext.h"
@@ -67,6 +71,8 @@ private:
     void takeTerminal();
     std::string restoreSequence() const;
     void giveBackTerminal();
+    ImageScreen imageScreen() const;
+    void startImages();
     ColourDepth probe(const TerminalOptions& options);
     void fitToWindow();
     void updateClock();
@@ -91,10 +97,16 @@ private:
     bool synchronized_ = false;
     std::string paletteRestore_;    // what gives the terminal its own palette back
     std::vector<PcKey> earlyKeys_;  // typed while the terminal was being asked its features
+    GraphicsChoice graphics_;
+    GraphicsAnswers graphicsAnswers_;
+    std::optional<ImageProtocol> imageProtocol_;  // the images this terminal shows, if any
+    std::optional<ImageEncoder> images_;          // once the picture is drawn as images
+    bool customFont_ = false;                     // the movie has shown a font of its own
+    std::string program_;
 };
 
 TerminalFrontend::TerminalFrontend(const TerminalOptions& options)
-    : terminfo_(readTermInfo(nullptr, output_.fd())) {
+    : terminfo_(readTermInfo(nullptr, output_.fd())), graphics_(options.graphics), program_(options.program) {
     const std::string_view term = environment("TERM");
     if (term.empty() || term == "dumb") {
         throw FrontendError("needs a terminal that understands escape sequences (TERM is " +
@@ -116,9 +128,11 @@ void TerminalFrontend::takeTerminal() {
     owned_ = true;
 }
 
-// The terminal's own palette first, while the alternate screen still hides the page.
+// The terminal's own palette first, while the alternate screen still hides the page;
+// kitty's images, which are not part of the text, go with it.
 std::string TerminalFrontend::restoreSequence() const {
-    std::string restore = synchronized_ ? std::string(endSynchronized) : std::string();
+    std::string restore = images_ ? images_->giveBack() : std::string();
+    if (synchronized_) restore += endSynchronized;
     restore += paletteRestore_;
     restore += giveBackSequence;
     return restore;
@@ -155,7 +169,10 @@ ColourDepth TerminalFrontend::probe(const TerminalOptions& options) {
     if (!options.colours && !chooseColourDepth(evidence)) {
         queries += "\x1b[48;2;1;2;3m" + statusStringQuery("m") + "\x1b[0m";
     }
+    if (!console && graphics_ != GraphicsChoice::off) queries += graphicsQueries();
     const TerminalAnswers answers = askTerminal(output_, input_, parser_, queries, probeTimeout, earlyKeys_);
+    graphicsAnswers_ = readGraphicsAnswers(answers);
+    imageProtocol_ = chooseImageProtocol(graphics_, graphicsAnswers_);
     synchronized_ = modeSupported(modeState(answers, 2026).value_or(0));
     evidence.answersPalette = answersPalette(answers);
     evidence.answersDirectColour = reportsDirectColour(statusString(answers).value_or(""));
@@ -170,6 +187,12 @@ ColourDepth TerminalFrontend::probe(const TerminalOptions& options) {
 // The page centred, the rest black; or, when the terminal is smaller than the page, a
 // one-line notice and the movie clock held until it fits again.
 void TerminalFrontend::fitToWindow() {
+    if (images_) {
+        images_->setScreen(imageScreen());
+        tooSmall_ = false;  // a picture of any size is shown, scaled
+        updateClock();
+        return;
+    }
     const TerminalOutput::Size size =
         output_.size().value_or(TerminalOutput::Size{VideoAdapter::rows, VideoAdapter::columns});
     tooSmall_ = size.rows < VideoAdapter::rows || size.columns < VideoAdapter::columns;
@@ -188,6 +211,18 @@ void TerminalFrontend::fitToWindow() {
     updateClock();
 }
 
+ImageScreen TerminalFrontend::imageScreen() const {
+    const auto size =
+        output_.size().value_or(TerminalOutput::Size{VideoAdapter::rows, VideoAdapter::columns});
+    return imageScreenOf(graphicsAnswers_, size.rows, size.columns, size.width, size.height);
+}
+
+void TerminalFrontend::startImages() {
+    images_.emplace(*imageProtocol_, imageScreen(), encoder_.depth(), synchronized_);
+    armEmergencyRestore(output_.fd(), input_.fd(), input_.savedModes(), restoreSequence());
+    fitToWindow();
+}
+
 void TerminalFrontend::updateClock() {
     if (owned_ && !tooSmall_) {
         clock_.resume();
@@ -202,14 +237,17 @@ void TerminalFrontend::checkOutput() const {
 
 void TerminalFrontend::present(const VideoAdapter& video, std::uint64_t frame) {
     checkOutput();
-    if (!owned_ || tooSmall_) return;
+    if (!owned_) return;
+    if (video.font != romFont) customFont_ = true;
+    if (!images_ && imageProtocol_ && (graphics_ != GraphicsChoice::automatic || customFont_)) startImages();
+    if (tooSmall_) return;
     if (output_.busy()) {
         output_.flush();
         if (output_.busy()) return;  // the terminal is behind: this frame is dropped
     }
     // A newer beat is already due: only the newest of a late run of frames is sent.
     if (clock_.now() >= beatTime(frame + 1)) return;
-    const std::string bytes = encoder_.encode(video, frame);
+    const std::string bytes = images_ ? images_->encode(video, frame) : encoder_.encode(video, frame);
     if (!bytes.empty()) output_.send(bytes);
     checkOutput();
 }
@@ -220,12 +258,19 @@ void TerminalFrontend::beep() {
 
 void TerminalFrontend::close(const VideoAdapter& video, bool movieEnded) {
     giveBackTerminal();
-    if (!movieEnded) return;
-    // The terminal's own modes are back: they may or may not turn LF into CR LF.
-    const tcflag_t outputModes = input_.savedModes().c_oflag;
-    const bool newlineReturns = (outputModes & OPOST) != 0 && (outputModes & ONLCR) != 0;
-    output_.send(textAboveCursor(video, newlineReturns ? "\n" : "\r\n"));
-    output_.drain(drainTimeout);
+    if (movieEnded) {
+        // The terminal's own modes are back: they may or may not turn LF into CR LF.
+        const tcflag_t outputModes = input_.savedModes().c_oflag;
+        const bool newlineReturns = (outputModes & OPOST) != 0 && (outputModes & ONLCR) != 0;
+        output_.send(textAboveCursor(video, newlineReturns ? "\n" : "\r\n"));
+        output_.drain(drainTimeout);
+    }
+    if (customFont_ && !images_) {
+        std::fprintf(stderr,
+                     "%s: the movie's own font could not be shown in this terminal; it shows with "
+                     "--window, or in a terminal with Sixel or kitty graphics\n",
+                     program_.c_str());
+    }
 }
 
 void TerminalFrontend::answerSignals() {

@@ -56,8 +56,10 @@ PtySession::PtySession(const std::vector<std::string>& argv, Options options)
     unlockpt(master_);
     const std::string slavePath = ptsname(master_);
     slave_ = open(slavePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    winsize size{
-        static_cast<unsigned short>(options_.rows), static_cast<unsigned short>(options_.columns), 0, 0};
+    winsize size{static_cast<unsigned short>(options_.rows),
+                 static_cast<unsigned short>(options_.columns),
+                 static_cast<unsigned short>(options_.pixelWidth),
+                 static_cast<unsigned short>(options_.pixelHeight)};
     ioctl(master_, TIOCSWINSZ, &size);
     modesAtStart_ = modes();
     fcntl(master_, F_SETFL, O_NONBLOCK);
@@ -164,8 +166,11 @@ void PtySession::send(std::string_view bytes) {
 
 void PtySession::signal(int signal) { kill(program_, signal); }
 
-void PtySession::resize(int rows, int columns) {
-    winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+void PtySession::resize(int rows, int columns, int pixelWidth, int pixelHeight) {
+    winsize size{static_cast<unsigned short>(rows),
+                 static_cast<unsigned short>(columns),
+                 static_cast<unsigned short>(pixelWidth),
+                 static_cast<unsigned short>(pixelHeight)};
     ioctl(master_, TIOCSWINSZ, &size);  // the kernel tells the foreground process group
     screen_.resize(rows, columns);
 }

@@ -18,6 +18,7 @@ class PtySession {
 public:
     struct Options {
         int rows = 25, columns = 80;
+        int pixelWidth = 0, pixelHeight = 0;   // the screen in pixels, as a graphical terminal says
         std::vector<std::string> environment;  // NAME=value, added to a clean base
         bool stdoutToFile = false;             // stdout redirected to a file, not the pty
         bool stdinFromNull = false;            // stdin from /dev/null, not the pty
@@ -35,7 +36,7 @@ public:
 
     void send(std::string_view bytes);
     void signal(int signal);
-    void resize(int rows, int columns);
+    void resize(int rows, int columns, int pixelWidth = 0, int pixelHeight = 0);
     void closeMaster();
 
     // Lets the program's output pile up unread for a while, as a terminal that is slow to draw.
