@@ -10,29 +10,36 @@
 
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
     if (path_.empty()) throw OutputError("an output file name is empty");
-    // A device or a pipe (/dev/null, /dev/stdout, a FIFO) takes the bytes as they come:
-    // renaming a file over it would replace the device node itself.
     struct stat target;
     const bool exists = ::stat(path_.c_str(), &target) == 0;
     // A folder in the file's place would only refuse the rename at the very end.
     if (exists && S_ISDIR(target.st_mode)) throw OutputError("cannot write " + path_ + ": Is a directory");
+    int fd = -1;
     if (exists && !S_ISREG(target.st_mode)) {
-        file_ = std::fopen(path_.c_str(), "wb");
-        if (file_ == nullptr) throw OutputError("cannot write " + path_ + ": " + std::strerror(errno));
-        return;
+        // A device or a pipe (/dev/null, /dev/stdout, a FIFO) takes the bytes as they come:
+        // renaming a file over it would replace the device node itself.
+        fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    } else {
+        temporary_ = path_ + ".partial-XXXXXX";
+        fd = mkostemp(temporary_.data(), O_CLOEXEC);
+        if (fd < 0) temporary_.clear();
     }
-    temporary_ = path_ + ".partial-XXXXXX";
-    const int fd = mkstemp(temporary_.data());
     if (fd < 0) throw OutputError("cannot write " + path_ + ": " + std::strerror(errno));
     file_ = fdopen(fd, "wb");
     if (file_ == nullptr) {
         ::close(fd);
         fail("cannot write");
     }
-    // mkstemp makes the file private; give it the permissions an ordinary open would.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
+    if (temporary_.empty()) return;
+    // mkstemp makes the file private: give it the target's bits, or those an ordinary
+    // open would.
+    mode_t mode = target.st_mode & 07777;
+    if (!exists) {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (fchmod(fd, mode) != 0) fail("cannot write");
 }
 
 OutputFile::~OutputFile() {
@@ -58,9 +65,27 @@ void OutputFile::write(std::string_view bytes) {
 void OutputFile::commit() {
     if (file_ == nullptr) throw OutputError("cannot write " + path_ + ": already closed");
     if (std::fflush(file_) != 0 || std::ferror(file_)) fail("cannot write");
+    // The data is on the disk before the name points at it, so a crash leaves the old
+    // file or the new one, never an empty one.
+    if (!temporary_.empty() && ::fsync(fileno(file_)) != 0) fail("cannot write");
     const int closed = std::fclose(file_);
     file_ = nullptr;
     if (closed != 0) fail("cannot write");
     if (!temporary_.empty() && std::rename(temporary_.c_str(), path_.c_str()) != 0) fail("cannot write");
     temporary_.clear();
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    struct stat first, second;
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+std::optional<std::string> inputNamedAsOutput(const std::string& output,
+                                              const std::vector<std::string>& inputs) {
+    for (const std::string& input : inputs) {
+        if (sameFile(input, output)) return input;
+    }
+    return std::nullopt;
 }

@@ -1,18 +1,23 @@
-// An output file that appears under its name only when complete: written to a
-// temporary file beside the target and renamed at the end; never a partial file.
-// A device or a pipe named as the target is written directly.
+// The one writer of every output file, the programs' and the tools': a file appears
+// under its name only when complete, and nothing else on the disk is touched.
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A destination that cannot be written (exit code 1, with this one-line message).
 struct OutputError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A regular file is written to a fresh temporary file beside it (mkstemp: never through a
+// link planted there) and renamed over it after a complete write and fsync; an existing
+// file keeps its permission bits. A device or a pipe named as the target is written into,
+// never replaced. Any failure, or destruction before `commit`, leaves nothing behind.
 class OutputFile {
 public:
     explicit OutputFile(std::string path);  // throws OutputError
@@ -23,7 +28,7 @@ public:
     void write(std::string_view bytes);  // throws OutputError (disk full, ...)
     void write(const void* bytes, std::size_t size) { write({static_cast<const char*>(bytes), size}); }
     std::FILE* stream() { return file_; }  // for libraries that write through stdio
-    void commit();                         // flush, close, rename; throws OutputError
+    void commit();                         // flush, sync, close, rename; throws OutputError
     const std::string& path() const { return path_; }
 
 private:
@@ -31,3 +36,10 @@ private:
     std::string path_, temporary_;
     std::FILE* file_ = nullptr;
 };
+
+// Whether both names are one file: the same name, or the same device and inode. An input
+// named as an output would be destroyed by writing it.
+bool sameFile(const std::string& a, const std::string& b);
+// The first of `inputs` that is the file `output` names, if any.
+std::optional<std::string> inputNamedAsOutput(const std::string& output,
+                                              const std::vector<std::string>& inputs);

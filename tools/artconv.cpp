@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/message_text.h"
 #include "tools/ansi.h"
 #include "tools/artsource.h"
 #include "tools/binscreen.h"
@@ -33,6 +34,7 @@ int exportArt(const std::string& in,
               const std::string& out,
               const std::string& author,
               const std::string& group) {
+    refuseInputAsOutput(out, {in});
     const Picture picture = loadArt(in);
     if (extension(out) == ".ans") {
         SauceRecord sauce;
@@ -44,7 +46,7 @@ int exportArt(const std::string& in,
     } else if (extension(out) == ".bin") {
         writeFile(out, writeBin(picture));
     } else {
-        std::fprintf(stderr, "artconv: %s: the output is .ans or .bin\n", out.c_str());
+        printLine(stderr, "artconv: " + out + ": the output is .ans or .bin");
         return 2;
     }
     return 0;
@@ -54,6 +56,9 @@ int importArt(const std::string& in,
               const std::string& out,
               ImportOptions options,
               std::string cataloguePath) {
+    if (cataloguePath.empty())
+        cataloguePath = (std::filesystem::path(out).parent_path() / "catalogue.tsv").string();
+    refuseInputAsOutput(out, {in, cataloguePath});
     const std::string data = readFile(in);
     Screen screen;
     if (extension(in) == ".ans") {
@@ -61,11 +66,9 @@ int importArt(const std::string& in,
     } else if (extension(in) == ".bin") {
         screen = readBin(data, in);
     } else {
-        std::fprintf(stderr, "artconv: %s: the input is .ans or .bin\n", in.c_str());
+        printLine(stderr, "artconv: " + in + ": the input is .ans or .bin");
         return 2;
     }
-    if (cataloguePath.empty())
-        cataloguePath = (std::filesystem::path(out).parent_path() / "catalogue.tsv").string();
     std::optional<Catalogue> catalogue;
     if (std::filesystem::exists(cataloguePath)) catalogue = loadCatalogue(cataloguePath);
     if (const CatalogueRow* entry = catalogue ? findPicture(*catalogue, options.id) : nullptr) {
@@ -78,17 +81,14 @@ int importArt(const std::string& in,
     writeFile(
         out,
         writeArt(picture, options.id + ": imported from " + std::filesystem::path(in).filename().string()));
-    for (const std::string& note : notes) std::printf("%s: %s\n", in.c_str(), note.c_str());
+    for (const std::string& note : notes) printLine(stdout, in + ": " + note);
     const SizeWindow window = sizeWindow(static_cast<std::size_t>(picture.length));
-    std::printf("%s: %s, best %zu bytes, window [%zu, %zu]\n",
-                out.c_str(),
-                picture.id.c_str(),
-                crunch(picture).bytes.size(),
-                window.low,
-                window.high);
+    printLine(stdout,
+              out + ": " + picture.id + ", best " + std::to_string(crunch(picture).bytes.size()) +
+                  " bytes, window [" + std::to_string(window.low) + ", " + std::to_string(window.high) + "]");
     if (catalogue) {
         for (const std::string& problem : catalogueProblems(picture, *catalogue, out))
-            std::printf("%s\n", problem.c_str());
+            printLine(stdout, problem);
     }
     return 0;
 }
@@ -133,15 +133,19 @@ int main(int argc, char** argv) {
             options.targetRow = number(argv[++i]);
             options.targetColumn = number(argv[++i]);
         } else {
-            std::fprintf(stderr, "artconv: bad option %s\n%s", arg.c_str(), usage);
+            printLine(stderr, "artconv: bad option " + arg);
+            std::fputs(usage, stderr);
             return 2;
         }
     }
     try {
         if (command == "export") return exportArt(in, out, author, group);
         if (command == "import" && !options.id.empty()) return importArt(in, out, options, catalogue);
+    } catch (const SameFileError& error) {
+        printLine(stderr, std::string("artconv: ") + error.what());
+        return 2;
     } catch (const SourceError& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+        printLine(stderr, error.what());
         return 1;
     }
     std::fputs(usage, stderr);

@@ -2,11 +2,11 @@
 #include "tools/files.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "platform/output_file.h"
 #include "tools/picture.h"
 
 namespace pictools {
@@ -20,19 +20,18 @@ std::string readFile(const std::string& path) {
 }
 
 void writeFile(const std::string& path, const std::string& data) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) throw SourceError(path + ": cannot write: " + std::strerror(errno));
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        out.close();
-        if (!out) throw SourceError(path + ": cannot write: " + std::strerror(errno));
+    try {
+        OutputFile file(path);
+        file.write(data);
+        file.commit();
+    } catch (const OutputError& error) {
+        throw SourceError(error.what());
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        std::remove(temporary.c_str());
-        throw SourceError(path + ": cannot write: " + std::strerror(error));
-    }
+}
+
+void refuseInputAsOutput(const std::string& output, const std::vector<std::string>& inputs) {
+    if (const auto input = inputNamedAsOutput(output, inputs))
+        throw SameFileError(output + ": the output is also an input (" + *input + ")");
 }
 
 }  // namespace pictools

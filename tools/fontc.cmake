@@ -4,7 +4,7 @@ add_library(font_compiler STATIC ${CMAKE_CURRENT_LIST_DIR}/fontc_source.cpp
                                  ${CMAKE_CURRENT_LIST_DIR}/fontc_output.cpp)
 
 add_executable(fontc ${CMAKE_CURRENT_LIST_DIR}/fontc.cpp ${ROM_FONT_CPP})
-target_link_libraries(fontc PRIVATE font_compiler)
+target_link_libraries(fontc PRIVATE font_compiler platform_io)
 
 # movies_add_fonts(<target> <movie-name>): compiles oscarFont and hardcoreFont from
 # movies/fonts/<face>.font and movies/<movie-name>/fonts/<face>.font into <target>.

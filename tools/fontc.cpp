@@ -1,12 +1,12 @@
 // fontc: lays glyph sources over the ROM font and writes the result as a generated C++
 // font table of 4096 bytes, named as the engine declares it.
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/adapter.h"
+#include "platform/message_text.h"
+#include "platform/output_file.h"
 #include "tools/fontc_output.h"
 #include "tools/fontc_source.h"
 
@@ -19,30 +19,24 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string name = argv[1];
-    const std::filesystem::path outPath = argv[2];
+    const std::string outPath = argv[2];
     const std::vector<std::string> sources(argv + 3, argv + argc);
+    if (const auto input = inputNamedAsOutput(outPath, sources)) {
+        printLine(stderr, "fontc: " + outPath + ": the output is also an input (" + *input + ")");
+        return 2;
+    }
 
     FontTable table;
     const std::vector<FontSourceError> errors = compileFont(table, romFont, sources);
-    for (const FontSourceError& e : errors) std::fprintf(stderr, "%s\n", describe(e).c_str());
+    for (const FontSourceError& e : errors) printLine(stderr, describe(e));
     if (!errors.empty()) return 1;
 
-    // Written aside and renamed, so that a failed run never leaves a half table that
-    // looks newer than its sources.
-    std::filesystem::path partial = outPath;
-    partial += ".partial";
-    {
-        std::ofstream out(partial);
-        out << fontTableCpp(name, table, sources);
-        if (!out.flush()) {
-            std::fprintf(stderr, "fontc: cannot write %s\n", partial.c_str());
-            return 1;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(partial, outPath, ec);
-    if (ec) {
-        std::fprintf(stderr, "fontc: cannot write %s: %s\n", outPath.c_str(), ec.message().c_str());
+    try {
+        OutputFile out(outPath);
+        out.write(fontTableCpp(name, table, sources));
+        out.commit();
+    } catch (const OutputError& error) {
+        printLine(stderr, std::string("fontc: ") + error.what());
         return 1;
     }
     return 0;

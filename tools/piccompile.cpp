@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/message_text.h"
 #include "tools/artsource.h"
 #include "tools/compile.h"
 #include "tools/crunch.h"
@@ -83,6 +84,11 @@ int compileAll(const std::string& cataloguePath,
                const std::string& source,
                const std::string& include,
                const std::vector<std::string>& files) {
+    std::vector<std::string> inputs = files;
+    inputs.push_back(cataloguePath);
+    refuseInputAsOutput(header, inputs);
+    inputs.push_back(header);
+    refuseInputAsOutput(source, inputs);
     const Catalogue catalogue = loadCatalogue(cataloguePath);
     std::map<std::string, CompiledPicture> pictures;
     bool failed = false;
@@ -94,7 +100,7 @@ int compileAll(const std::string& cataloguePath,
                 throw SourceError(where(file, 0) + "a second source of " + id);
             }
         } catch (const SourceError& error) {
-            std::fprintf(stderr, "%s\n", error.what());
+            printLine(stderr, error.what());
             failed = true;
         }
     }
@@ -103,8 +109,7 @@ int compileAll(const std::string& cataloguePath,
     for (const CatalogueRow& row : catalogue.rows) {
         if (pictures.count(row.id) == 0) missing += (missing.empty() ? "" : ", ") + row.id;
     }
-    if (!missing.empty())
-        std::fprintf(stderr, "%s: warning: no source yet for %s\n", cataloguePath.c_str(), missing.c_str());
+    if (!missing.empty()) printLine(stderr, cataloguePath + ": warning: no source yet for " + missing);
     writeFile(header, generatedHeader(include, catalogue, pictures));
     writeFile(source, generatedSource(include, catalogue, pictures));
     return 0;
@@ -123,8 +128,7 @@ int measure(const std::string& cataloguePath, const std::vector<std::string>& fi
             if (std::filesystem::exists(path)) {
                 catalogue = loadCatalogue(path);
             } else {
-                std::printf(
-                    "%s: no catalogue at %s; using the source's own length\n", file.c_str(), path.c_str());
+                printLine(stdout, file + ": no catalogue at " + path + "; using the source's own length");
             }
             const CatalogueRow* entry = findPicture(catalogue, picture.id);
             const std::size_t length =
@@ -138,7 +142,7 @@ int measure(const std::string& cataloguePath, const std::vector<std::string>& fi
                                             ? "too long by " + std::to_string(best - window.high)
                                             : "too short by " + std::to_string(window.low - best);
             std::printf("%s: best %zu bytes, window [%zu, %zu] for length %zu: %s\n",
-                        picture.id.c_str(),
+                        shownText(picture.id).c_str(),
                         best,
                         window.low,
                         window.high,
@@ -155,10 +159,10 @@ int measure(const std::string& cataloguePath, const std::vector<std::string>& fi
                 continue;
             }
             const std::vector<std::string> problems = catalogueProblems(picture, catalogue, file);
-            for (const std::string& problem : problems) std::printf("%s\n", problem.c_str());
+            for (const std::string& problem : problems) printLine(stdout, problem);
             allFit = allFit && problems.empty();
         } catch (const SourceError& error) {
-            std::printf("%s\n", error.what());
+            printLine(stdout, error.what());
             allFit = false;
         }
     }
@@ -188,7 +192,8 @@ int main(int argc, char** argv) {
         } else if (!arg.empty() && arg[0] != '-') {
             files.push_back(arg);
         } else {
-            std::fprintf(stderr, "piccompile: bad option %s\n%s", arg.c_str(), usage);
+            printLine(stderr, "piccompile: bad option " + arg);
+            std::fputs(usage, stderr);
             return 2;
         }
     }
@@ -199,8 +204,11 @@ int main(int argc, char** argv) {
     }
     try {
         return measuring ? measure(catalogue, files) : compileAll(catalogue, header, source, include, files);
+    } catch (const SameFileError& error) {
+        printLine(stderr, std::string("piccompile: ") + error.what());
+        return 2;
     } catch (const SourceError& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+        printLine(stderr, error.what());
         return 1;
     }
 }

@@ -92,6 +92,11 @@ std::optional<SauceRecord> findSauce(const std::string& data) {
 std::string withoutSauce(const std::string& data) {
     if (!hasSauce(data)) return data;
     std::size_t end = data.size() - sauceSize;
+    // A comment block of 64-byte lines behind "COMNT" may stand before the record.
+    const std::size_t comments =
+        5 + 64 * static_cast<std::size_t>(static_cast<unsigned char>(data[end + 104]));
+    if (data[end + 104] != 0 && end >= comments && data.compare(end - comments, 5, "COMNT") == 0)
+        end -= comments;
     if (end > 0 && data[end - 1] == endOfFile) --end;
     return data.substr(0, end);
 }

@@ -32,7 +32,7 @@ std::string encodeSauce(const SauceRecord& record);
 // their padding).
 std::optional<SauceRecord> findSauce(const std::string& data);
 
-// `data` without a trailing record and the 1Ah before it.
+// `data` without a trailing record, its comment block and the 1Ah before them.
 std::string withoutSauce(const std::string& data);
 
 // `data` with its old record replaced: the data, 1Ah, then `record` with FileSize set

@@ -1,12 +1,10 @@
 // saucestamp: ends a program file with 1Ah and a SAUCE00 record naming the movie,
 // replacing a record stamped before so a rebuild or reinstall never adds a second.
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
 #include <string>
 
+#include "platform/message_text.h"
 #include "tools/files.h"
 #include "tools/picture.h"
 #include "tools/sauce.h"
@@ -38,20 +36,21 @@ int main(int argc, char** argv) {
                              : arg == "--date"   ? &record.date
                                                  : nullptr;
         if (field == nullptr || i + 1 >= argc) {
-            std::fprintf(stderr, "saucestamp: bad option %s\n%s", arg.c_str(), usage);
+            printLine(stderr, "saucestamp: bad option " + arg);
+            std::fputs(usage, stderr);
             return 2;
         }
         *field = argv[++i];
     }
+    if (!std::filesystem::is_regular_file(file)) {
+        printLine(stderr, "saucestamp: " + file + ": not a program file");
+        return 2;
+    }
     try {
-        struct stat status {};
-        if (stat(file.c_str(), &status) != 0) throw SourceError(file + ": " + std::strerror(errno));
+        // Stamped in place: the writer keeps the program's permission bits.
         writeFile(file, stamped(readFile(file), record));
-        // The rename in writeFile gives a new inode; the program must stay executable.
-        if (chmod(file.c_str(), status.st_mode & 07777) != 0)
-            throw SourceError(file + ": " + std::strerror(errno));
     } catch (const SourceError& error) {
-        std::fprintf(stderr, "saucestamp: %s\n", error.what());
+        printLine(stderr, std::string("saucestamp: ") + error.what());
         return 1;
     }
     return 0;

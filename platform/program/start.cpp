@@ -10,6 +10,7 @@
 #include "platform/frontends.h"
 #include "platform/headless.h"
 #include "platform/machine.h"
+#include "platform/message_text.h"
 #include "platform/process/signals.h"
 #include "platform/program/options.h"
 #include "platform/program/start.h"
@@ -61,21 +62,10 @@ private:
 
 Session* session = nullptr;
 
-// A message may quote what the user typed: its control bytes are shown as \xNN, so it
-// stays one line and sends nothing to the terminal.
+// A message may quote what the user typed: its controls are shown escaped, so it stays
+// one line and sends nothing to the terminal.
 void printMessage(const char* program, const std::string& message) {
-    std::string shown;
-    for (const char c : message) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7F) {
-            shown += c;
-            continue;
-        }
-        char escaped[5];
-        std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-        shown += escaped;
-    }
-    std::fprintf(stderr, "%s: %s\n", program, shown.c_str());
+    printLine(stderr, std::string(program) + ": " + message);
 }
 
 [[noreturn]] void failStart(const ProgramInfo& program, const std::string& reason, int code) {

@@ -115,6 +115,15 @@ TEST_P(BadInput, ControlBytesOfAnArgumentAreShownAndNeverSent) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--headless", "--keys", "n \x1b[2J\x07"}, "--keys: key script item 2 '\\x1b[2J\\x07': unknown key"},
         {{"--bogus\nline"}, "unknown option '--bogus\\x0aline'"},
+        // C1 controls: U+009B in UTF-8, and a raw 9Bh that is no part of a UTF-8 character.
+        {{"--x\xc2\x9b"
+          "2J"},
+         "unknown option '--x\\xc2\\x9b2J'"},
+        {{"--x\x9b"
+          "2J\x85"},
+         "unknown option '--x\\x9b2J\\x85'"},
+        // UTF-8 text stays as it is, continuation bytes of 80h..9Fh included.
+        {{"--caf\xc3\xa9\xe2\x82\xac"}, "unknown option '--caf\xc3\xa9\xe2\x82\xac'"},
     };
     for (const auto& [args, reason] : cases) {
         const ProgramRun run = runProgram(GetParam(), args);
@@ -133,6 +142,25 @@ TEST_P(BadInput, AnUnknownVideoTypeExitsOneBeforeAnythingIsWritten) {
               GetParam() + ": cannot write " + (dir_ / "v.avi").string() +
                   ": a video is .mp4, .webm, .mkv or .gif\n");
     EXPECT_TRUE(nothingWritten());
+}
+
+// The content tools quote what they were given the same way.
+TEST(ToolMessages, ControlBytesAreShownAndNeverSent) {
+    const std::string art = "x\x1b]0;title\x07\xc2\x9b.art";
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"tools/artconv", "export", "in.art", "out.bin", "--bogus\x1b[2J"},
+         "artconv: bad option --bogus\\x1b[2J\n"},
+        {{"tools/artconv", "export", art, "out.bin"},
+         "x\\x1b]0;title\\x07\\xc2\\x9b.art: cannot read: No such file or directory\n"},
+        {{"tools/piccompile", "--measure\x9b"}, "piccompile: bad option --measure\\x9b\n"},
+        {{"tools/saucestamp", "p", "--title\x1b"}, "saucestamp: bad option --title\\x1b\n"},
+    };
+    for (const auto& [command, message] : cases) {
+        SCOPED_TRACE(message);
+        const ProgramRun run = runProgram(command[0], {command.begin() + 1, command.end()});
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), message);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothMovies, BadInput, testing::Values("brassmoor", "quillhaven"));

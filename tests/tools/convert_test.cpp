@@ -158,8 +158,17 @@ TEST(Conversion, BinIsExactlyOnePage) {
     const Screen screen = readBin(page, "page.bin");
     EXPECT_EQ(at(screen, 1, 1), (Cell{'h', 0x1F}));
     EXPECT_EQ(at(screen, 25, 80), (Cell{'z', 0x07}));
-    EXPECT_NO_THROW(readBin(stamped(page, record()), "page.bin"));
     EXPECT_THROW(readBin(page.substr(1), "short.bin"), SourceError);
+    // The page behind a SAUCE record, with or without a comment block of 64-byte lines.
+    for (const int lines : {0, 1, 3}) {
+        SCOPED_TRACE(lines);
+        std::string sauce = encodeSauce(record());
+        sauce[104] = static_cast<char>(lines);
+        std::string comments;
+        if (lines > 0) comments = "COMNT" + std::string(64 * static_cast<std::size_t>(lines), 'c');
+        const Screen stampedScreen = readBin(page + '\x1a' + comments + sauce, "page.bin");
+        EXPECT_EQ(at(stampedScreen, 25, 80), (Cell{'z', 0x07}));
+    }
 }
 
 TEST(Conversion, ImportCleansWhatAnArtSourceCannotHold) {
