@@ -58,6 +58,10 @@ struct SignalExit {
     int signal;
 };
 
+// Thrown out of a front-end's wait when the viewer quits where the movie cannot hear a key
+// (the terminal's too-small notice): the run ends as after Esc, with exit code 0.
+struct ViewerQuit {};
+
 // A listener of what the machine does: trace lines, recordings, snapshots.
 class MachineObserver {
 public:

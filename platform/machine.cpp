@@ -92,6 +92,8 @@ void Machine::waitOnScreen(Nanos until) {
         frontend_.waitUntil(until, keyboard);
     } catch (const SignalExit& signal) {
         end({128 + signal.signal, "", signal.signal});
+    } catch (const ViewerQuit&) {
+        end({0, "", 0});
     }
 }
 

@@ -23,6 +23,7 @@
 #include "platform/terminal/leftovertext.h"
 #include "platform/terminal/output.h"
 #include "platform/terminal/queries.h"
+#include "platform/terminal/sizenotice.h"
 #include "platform/terminal/terminfo.h"
 
 namespace {
@@ -51,6 +52,10 @@ std::string paletteRestoreSequence(ColourDepth depth, const TerminalAnswers& ans
     return restore;
 }
 
+std::string resizeSequence(TerminalOutput::Size size) {
+    return "\x1b[8;" + std::to_string(size.rows) + ";" + std::to_string(size.columns) + "t";
+}
+
 const char* environment(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
@@ -69,6 +74,7 @@ public:
 
 private:
     void takeTerminal();
+    void askToGrow();
     std::string restoreSequence() const;
     void giveBackTerminal();
     ImageScreen imageScreen() const;
@@ -95,7 +101,10 @@ private:
     bool owned_ = false;
     bool tooSmall_ = false;
     bool synchronized_ = false;
-    std::string paletteRestore_;    // what gives the terminal its own palette back
+    std::string paletteRestore_;                     // what gives the terminal its own palette back
+    std::optional<TerminalOutput::Size> grownFrom_;  // the size found, when it was asked to grow
+    TerminalOutput::Size grownTo_{};
+    bool putSizeBack_ = false;      // the terminal has the size it was asked for
     std::vector<PcKey> earlyKeys_;  // typed while the terminal was being asked its features
     GraphicsChoice graphics_;
     GraphicsAnswers graphicsAnswers_;
@@ -124,8 +133,19 @@ TerminalFrontend::~TerminalFrontend() { giveBackTerminal(); }
 void TerminalFrontend::takeTerminal() {
     input_.enterRawMode();
     output_.send(takeSequence);
+    askToGrow();
     armEmergencyRestore(output_.fd(), input_.fd(), input_.savedModes(), restoreSequence());
     owned_ = true;
+}
+
+// A terminal smaller than the page is asked to grow to fit it (xterm's window operation;
+// many terminals refuse it, a multiplexer ignores it). A size change comes as SIGWINCH.
+void TerminalFrontend::askToGrow() {
+    const auto size = output_.size();
+    if (!size || (size->rows >= VideoAdapter::rows && size->columns >= VideoAdapter::columns)) return;
+    grownFrom_ = *size;
+    grownTo_ = {std::max(size->rows, VideoAdapter::rows), std::max(size->columns, VideoAdapter::columns)};
+    output_.send(resizeSequence(grownTo_));
 }
 
 // The terminal's own palette first, while the alternate screen still hides the page;
@@ -135,6 +155,7 @@ std::string TerminalFrontend::restoreSequence() const {
     if (synchronized_) restore += endSynchronized;
     restore += paletteRestore_;
     restore += giveBackSequence;
+    if (putSizeBack_) restore += resizeSequence(*grownFrom_);
     return restore;
 }
 
@@ -185,7 +206,7 @@ ColourDepth TerminalFrontend::probe(const TerminalOptions& options) {
 }
 
 // The page centred, the rest black; or, when the terminal is smaller than the page, a
-// one-line notice and the movie clock held until it fits again.
+// notice and the movie clock held until it fits again.
 void TerminalFrontend::fitToWindow() {
     if (images_) {
         images_->setScreen(imageScreen());
@@ -196,11 +217,14 @@ void TerminalFrontend::fitToWindow() {
     const TerminalOutput::Size size =
         output_.size().value_or(TerminalOutput::Size{VideoAdapter::rows, VideoAdapter::columns});
     tooSmall_ = size.rows < VideoAdapter::rows || size.columns < VideoAdapter::columns;
+    // The size asked for at start is put back at exit only while it is still in force.
+    const bool grown = grownFrom_ && size.rows == grownTo_.rows && size.columns == grownTo_.columns;
+    if (grown != putSizeBack_ && owned_) {
+        putSizeBack_ = grown;
+        armEmergencyRestore(output_.fd(), input_.fd(), input_.savedModes(), restoreSequence());
+    }
     if (tooSmall_) {
-        std::string notice =
-            "needs 80x25, this terminal is " + std::to_string(size.columns) + "x" + std::to_string(size.rows);
-        notice.resize(std::min<std::size_t>(notice.size(), static_cast<std::size_t>(size.columns)));
-        output_.send("\x1b[0m\x1b[2J\x1b[H" + notice);
+        output_.send(tooSmallNotice(size.rows, size.columns));
         encoder_.forget();
     } else {
         encoder_.setLayout({(size.rows - VideoAdapter::rows) / 2,
@@ -311,13 +335,17 @@ void TerminalFrontend::readInput() {
     if (read == TerminalInput::Read::bytes) parser_.feed(bytes, steadyNow());
 }
 
-// The keys read so far into the machine's buffer; keys typed at the too-small notice
-// answer nothing on screen.
+// The keys read so far into the machine's buffer; at the too-small notice only q and Esc
+// mean something: they quit.
 void TerminalFrontend::deliverKeys(KeyboardBuffer& keys) {
     for (const PcKey key : earlyKeys_) keys.push(key);
     earlyKeys_.clear();
     for (const PcKey key : parser_.takeKeys()) {
-        if (!tooSmall_) keys.push(key);
+        if (!tooSmall_) {
+            keys.push(key);
+        } else if (key.ascii == 27 || key.ascii == 'q' || key.ascii == 'Q') {
+            throw ViewerQuit{};
+        }
     }
 }
 

@@ -386,4 +386,37 @@ TEST(TerminalFrontend, AsksForRoomWhenTheTerminalIsTooSmall) {
     EXPECT_TRUE(session.waitForExit());
 }
 
+TEST(TerminalFrontend, AsksASmallTerminalToGrowAndPutsItBackAtExit) {
+    PtySession session(driver(), terminalOptions({}, 24, 80));
+    ASSERT_TRUE(session.waitFor([&] { return session.output().find("\x1b[8;25;80t") != std::string::npos; }));
+    session.resize(25, 80);  // this terminal does as it is asked
+    ASSERT_TRUE(session.waitFor([&] { return patternShown(session); }));
+    session.send("q");
+    const auto status = session.waitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(describe(*status), "exit 0");
+    const std::size_t putBack = session.output().rfind("\x1b[8;24;80t");
+    ASSERT_NE(putBack, std::string::npos);
+    EXPECT_GT(putBack, session.output().rfind("\x1b[?1049l")) << "after the normal screen is back";
+}
+
+TEST(TerminalFrontend, SaysWhatToDoWhenTheTerminalStaysTooSmallAndQuitsOnQOrEsc) {
+    for (const std::string key : {"q", "\x1b"}) {
+        SCOPED_TRACE(testing::PrintToString(key));
+        PtySession session(driver(), terminalOptions({}, 24, 80));
+        ASSERT_TRUE(session.waitFor([&] {
+            return session.screen().rowText(1).starts_with("make it 25 rows, or run with --window") &&
+                   session.screen().rowText(2).starts_with("q or Esc quits");
+        }));
+        session.send("x");  // any other key answers nothing
+        session.send(key);
+        const auto status = session.waitForExit();
+        ASSERT_TRUE(status);
+        EXPECT_EQ(describe(*status), "exit 0");
+        EXPECT_EQ(session.modes(), session.modesAtStart());
+        EXPECT_EQ(session.terminalModes(), PtySession::freshTerminalModes());
+        EXPECT_EQ(session.output().find("\x1b[8;24;80t"), std::string::npos) << "it never grew";
+    }
+}
+
 }  // namespace
