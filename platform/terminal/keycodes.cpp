@@ -33,11 +33,7 @@ PcKey pcKeyOf(NamedKey key, KeyModifiers modifiers) {
         const EditCodes& codes = editCodes[index];
         return {0, modifiers.alt ? codes.alt : modifiers.ctrl ? codes.ctrl : codes.plain};
     }
-    const int f = index - static_cast<int>(NamedKey::f1);  // 0..11
-    // F1..F10 sit in four runs of ten; F11 and F12 came later and have pairs of their own.
-    const int first10 = modifiers.alt ? 104 : modifiers.ctrl ? 94 : modifiers.shift ? 84 : 59;
-    const int first11 = modifiers.alt ? 139 : modifiers.ctrl ? 137 : modifiers.shift ? 135 : 133;
-    return {0, static_cast<std::uint8_t>(f < 10 ? first10 + f : first11 + f - 10)};
+    return *pcKeyOfPress(key, modifiers);  // the function keys have the same codes everywhere
 }
 
 KeyModifiers xtermModifiers(int parameter) {

@@ -6,36 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/keyboard.h"
-
-enum class NamedKey {
-    up,
-    down,
-    left,
-    right,
-    home,
-    end,
-    pageUp,
-    pageDown,
-    insert,
-    del,
-    f1,
-    f2,
-    f3,
-    f4,
-    f5,
-    f6,
-    f7,
-    f8,
-    f9,
-    f10,
-    f11,
-    f12
-};
-
-struct KeyModifiers {
-    bool shift = false, ctrl = false, alt = false;
-};
+#include "platform/keycaps.h"
 
 // Shift changes only the function keys; Alt wins over Ctrl, Ctrl over Shift.
 PcKey pcKeyOf(NamedKey key, KeyModifiers modifiers);

@@ -4,10 +4,8 @@
 #include <SDL.h>
 
 #include <optional>
-#include <string_view>
-#include <vector>
 
-#include "platform/keyboard.h"
+#include "platform/keycaps.h"
 
 // A key press that types something by itself: Esc, Enter, Backspace, Tab, the cursor and
 // editing block, the keypad, F1..F12 with Shift, Ctrl or Alt, Ctrl or left Alt with a
@@ -15,9 +13,6 @@
 // digits, punctuation, Space), for plain F11 (the window's full-screen key) and for keys
 // the PC has no code for.
 std::optional<PcKey> pcKeyOfKeyDown(const SDL_Keysym& key);
-
-// The keys of text input (UTF-8), in CP437; characters CP437 lacks type nothing.
-std::vector<PcKey> pcKeysOfText(std::string_view utf8);
 
 // Whether the text input that follows this key press is to be dropped: the press typed
 // its own code (the keypad, Ctrl+A, Alt+X), or Ctrl or left Alt makes it no character.
