@@ -4,9 +4,14 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
+WEB_BUILD ?= build-wasm
+WEB_SITE ?= build-web
+PORT ?= 8000
+# Debian's Emscripten runs its JavaScript tools with whatever node is first on the path.
+EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build run test test-format test-normal test-sanitize test-fuzz format lint bench clean
+.PHONY: all setup build run test test-format test-normal test-sanitize test-fuzz format lint bench web serve clean
 
 all: build
 
@@ -57,5 +62,14 @@ bench: setup
 	@cmake --build $(BUILD) -j$(JOBS)
 	@cmake --build $(BUILD) --target run_benchmarks
 
+# The movies as web pages in $(WEB_SITE); the content tools come from the native build.
+web: build
+	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DMOVIES_CONTENT_TOOLS=$(abspath $(BUILD))/tools -DMOVIES_WEB_SITE=$(abspath $(WEB_SITE)) >/dev/null
+	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
+
+serve:
+	@scripts/serve $(WEB_SITE) $(PORT)
+
 clean:
-	@rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	@rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WEB_SITE)

@@ -10,9 +10,9 @@ function(movies_add_pictures target movie)
     list(SORT sources)
     add_custom_command(OUTPUT ${out}/pictures.h ${out}/pictures.cpp
       COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
-      COMMAND piccompile --catalogue ${art}/catalogue.tsv --header ${out}/pictures.h --source ${out}/pictures.cpp
+      COMMAND ${PICCOMPILE} --catalogue ${art}/catalogue.tsv --header ${out}/pictures.h --source ${out}/pictures.cpp
               --include movies/${movie}/pictures.h ${sources}
-      DEPENDS piccompile ${art}/catalogue.tsv ${sources}
+      DEPENDS ${PICCOMPILE} ${art}/catalogue.tsv ${sources}
       COMMENT "Compiling the pictures of ${movie}"
       VERBATIM)
     add_library(${library} STATIC ${out}/pictures.cpp ${out}/pictures.h)

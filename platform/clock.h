@@ -34,6 +34,7 @@ public:
     // Time from now on is not counted until `resume` (the program was stopped by Ctrl+Z).
     void pause();
     void resume();
+    bool paused() const { return paused_; }
 
 private:
     std::chrono::steady_clock::time_point start_;

@@ -187,6 +187,11 @@ bool Machine::keyPressed() {
 }
 
 void Machine::waitForKey() {
+    // The viewer answers with the script's next key when it has no time of its own.
+    if (!typist_.ranOut() && !typist_.nextTime(now_)) {
+        typeScriptedKey();
+        return;
+    }
     if (frontend_.realTime()) {
         advanceTo(beatTime(nextBeat_));
         return;
@@ -194,11 +199,7 @@ void Machine::waitForKey() {
     if (typist_.ranOut()) {
         end({3, "the key script ran out at " + secondsText(now_) + " s, where the movie waited for a key"});
     }
-    if (const auto at = typist_.nextTime(now_)) {
-        advanceTo(*at);
-    } else {
-        typeScriptedKey();
-    }
+    advanceTo(*typist_.nextTime(now_));
 }
 
 std::uint8_t Machine::readKey() {

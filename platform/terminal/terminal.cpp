@@ -20,7 +20,7 @@
 #include "platform/terminal/imageencoder.h"
 #include "platform/terminal/input.h"
 #include "platform/terminal/keyparser.h"
-#include "platform/terminal/leftovertext.h"
+#include "platform/leftovertext.h"
 #include "platform/terminal/output.h"
 #include "platform/terminal/queries.h"
 #include "platform/terminal/sizenotice.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform/terminal/leftovertext.h"
+#include "platform/leftovertext.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The screen's text above the cursor as lines for the normal screen.
-#include "platform/terminal/leftovertext.h"
+#include "platform/leftovertext.h"
 
 #include <vector>
 
