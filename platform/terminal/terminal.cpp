@@ -12,6 +12,7 @@
 #include <poll.h>
 
 #include "platform/keyboard.h"
+#include "platform/leftovertext.h"
 #include "platform/process/emergency.h"
 #include "platform/process/signals.h"
 #include "platform/terminal/capabilities.h"
@@ -20,7 +21,6 @@
 #include "platform/terminal/imageencoder.h"
 #include "platform/terminal/input.h"
 #include "platform/terminal/keyparser.h"
-#include "platform/leftovertext.h"
 #include "platform/terminal/output.h"
 #include "platform/terminal/queries.h"
 #include "platform/terminal/sizenotice.h"
