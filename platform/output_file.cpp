@@ -6,10 +6,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
     if (path_.empty()) throw OutputError("an output file name is empty");
+    // A file-size limit must come back as a write error (EFBIG), so that the temporary
+    // file is removed and the reason told, not end the process where it stands.
+    static const bool limitIsAnError = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+    (void)limitIsAnError;
     struct stat target;
     const bool exists = ::stat(path_.c_str(), &target) == 0;
     // A folder in the file's place would only refuse the rename at the very end.

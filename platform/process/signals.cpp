@@ -18,13 +18,32 @@ int pipeRead = -1, pipeWrite = -1;
 std::atomic<int> unansweredEndings{0};
 std::atomic<bool> signalled{false};
 
-bool endsProgram(int signal) {
-    return signal == SIGINT || signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT;
+// The crash signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) are the crash guard's;
+// SIGPIPE and SIGXFSZ are ignored; SIGKILL and SIGSTOP cannot be caught.
+constexpr int endings[] = {SIGHUP,
+                           SIGINT,
+                           SIGQUIT,
+                           SIGTERM,
+                           SIGUSR1,
+                           SIGUSR2,
+                           SIGALRM,
+                           SIGVTALRM,
+                           SIGPROF,
+                           SIGXCPU,
+                           SIGSYS,
+                           SIGTRAP,
+                           SIGIO,
+                           SIGPWR,
+                           SIGSTKFLT};
+constexpr int ignored[] = {SIGPIPE, SIGXFSZ};
+
+bool relayed(int signal) {
+    return SignalRelay::endsProcess(signal) || signal == SIGTSTP || signal == SIGCONT || signal == SIGWINCH;
 }
 
 void relay(int signal) {
     const int savedErrno = errno;
-    if (endsProgram(signal) && unansweredEndings.fetch_add(1) > 0) {
+    if (SignalRelay::endsProcess(signal) && unansweredEndings.fetch_add(1) > 0) {
         emergencyRestore();
         ::signal(signal, SIG_DFL);
         raise(signal);
@@ -44,29 +63,35 @@ SignalRelay::SignalRelay() {
         pipeWrite = fds[1];
     }
     unansweredEndings = 0;
-    for (std::size_t i = 0; i < relayed.size(); ++i) {
-        sigaction(relayed[i], nullptr, &previous_[i]);
-        if (previous_[i].sa_handler == SIG_IGN) continue;  // e.g. SIGHUP under nohup
+    for (int signal = 1; signal < signalCount; ++signal) {
+        if (!relayed(signal)) continue;
+        sigaction(signal, nullptr, &previous_[signal]);
+        if (previous_[signal].sa_handler == SIG_IGN) continue;  // e.g. SIGHUP under nohup
         struct sigaction action {};
         action.sa_handler = relay;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
-        installed_[i] = sigaction(relayed[i], &action, nullptr) == 0;
+        installed_[signal] = sigaction(signal, &action, nullptr) == 0;
     }
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, &previousPipe_);
+    for (std::size_t i = 0; i < std::size(ignored); ++i) sigaction(ignored[i], &ignore, &previousIgnored_[i]);
 }
 
 SignalRelay::~SignalRelay() {
-    for (std::size_t i = 0; i < relayed.size(); ++i) {
-        if (installed_[i]) sigaction(relayed[i], &previous_[i], nullptr);
+    for (int signal = 1; signal < signalCount; ++signal) {
+        if (installed_[signal]) sigaction(signal, &previous_[signal], nullptr);
     }
-    sigaction(SIGPIPE, &previousPipe_, nullptr);
+    for (std::size_t i = 0; i < std::size(ignored); ++i) sigaction(ignored[i], &previousIgnored_[i], nullptr);
     ::close(pipeRead);
     ::close(pipeWrite);
     pipeRead = pipeWrite = -1;
+}
+
+bool SignalRelay::endsProcess(int signal) {
+    return std::find(std::begin(endings), std::end(endings), signal) != std::end(endings) ||
+           (signal >= SIGRTMIN && signal <= SIGRTMAX && signal < signalCount);
 }
 
 int SignalRelay::fd() const { return pipeRead; }
@@ -85,7 +110,7 @@ std::vector<int> SignalRelay::take() {
         }
     }
     // Any ending signal among them is answered now.
-    if (std::any_of(signals.begin(), signals.end(), endsProgram)) unansweredEndings = 0;
+    if (std::any_of(signals.begin(), signals.end(), endsProcess)) unansweredEndings = 0;
     return signals;
 }
 

@@ -1,5 +1,6 @@
-// The signals a terminal program answers (Ctrl+C, Ctrl+\, Ctrl+Z, hang-up, termination,
-// resizing), relayed through a pipe so that a wait wakes up and acts outside the handler.
+// The signals a program answers (Ctrl+C, Ctrl+Z, hang-up, termination and every other
+// signal that would end the process, resizing), relayed through a pipe so that a wait
+// wakes up and acts outside the handler.
 #pragma once
 
 #include <array>
@@ -8,7 +9,8 @@
 
 class SignalRelay {
 public:
-    // Installs the handlers and ignores SIGPIPE; a signal ignored at start stays ignored.
+    // Installs the handlers and ignores SIGPIPE and SIGXFSZ (a closed pipe or a file-size
+    // limit is then a write error); a signal ignored at start stays ignored.
     SignalRelay();
     // Puts the previous handlers back.
     ~SignalRelay();
@@ -24,10 +26,13 @@ public:
     // Stops the process as Ctrl+Z asks; returns once it is continued.
     void stopProcess();
 
+    // Whether `signal`'s default action ends the process: the program then puts the
+    // terminal back, completes or removes its outputs, and ends by that signal.
+    static bool endsProcess(int signal);
+
 private:
-    static constexpr std::array<int, 7> relayed = {
-        SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
-    std::array<struct sigaction, relayed.size()> previous_{};
-    std::array<bool, relayed.size()> installed_{};
-    struct sigaction previousPipe_ {};
+    static constexpr int signalCount = 65;  // 1..64, the real-time ones included
+    std::array<struct sigaction, signalCount> previous_{};
+    std::array<bool, signalCount> installed_{};
+    std::array<struct sigaction, 2> previousIgnored_{};
 };

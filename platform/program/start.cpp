@@ -33,8 +33,7 @@ public:
         if (!signals_.pending()) return;
         for (const int signal : signals_.take()) {
             if (signal == SIGTSTP) signals_.stopProcess();
-            if (signal == SIGINT || signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT)
-                throw SignalExit{signal};
+            if (SignalRelay::endsProcess(signal)) throw SignalExit{signal};
         }
     }
 

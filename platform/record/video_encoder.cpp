@@ -54,13 +54,16 @@ struct SpawnSetup {
     SpawnSetup(int input, int output, int log) {
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+        // Nothing of the program's own: its standard output may be the terminal it draws on.
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_adddup2(&actions, log, STDERR_FILENO);
         posix_spawn_file_actions_adddup2(&actions, output, outputDescriptor);
         posix_spawnattr_init(&attributes);
         sigset_t none, reset;
         sigemptyset(&none);
         sigemptyset(&reset);
-        for (const int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&reset, signal);
+        for (const int signal : {SIGPIPE, SIGXFSZ, SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+            sigaddset(&reset, signal);
         posix_spawnattr_setsigmask(&attributes, &none);
         posix_spawnattr_setsigdefault(&attributes, &reset);
         posix_spawnattr_setpgroup(&attributes, 0);
@@ -88,7 +91,8 @@ VideoEncoder::VideoEncoder(
     std::string target, int width, int height, const VideoEncoding& encoding, std::FILE* output)
     : target_(std::move(target)), log_(std::tmpfile(), std::fclose) {
     int pipeEnds[2];
-    if (!log_ || pipe2(pipeEnds, O_CLOEXEC) != 0)
+    // The log reaches ffmpeg as its stderr and nothing else that the program starts.
+    if (!log_ || fcntl(fileno(log_.get()), F_SETFD, FD_CLOEXEC) != 0 || pipe2(pipeEnds, O_CLOEXEC) != 0)
         fail(std::string("cannot start ffmpeg: ") + std::strerror(errno));
     const std::string rate = std::to_string(VideoAdapter::frameRateMilliHz) + "/1000";
     // -xerror: without it ffmpeg reports a failed write of the file's end (a full disk)

@@ -439,4 +439,37 @@ TEST_F(ToolOutputs, SauceStampingRewritesOnlyARegularFile) {
     expectLeft({"program", "program.tmp", "program.partial-XXXXXX", "device"});
 }
 
+// ffmpeg gets its pipe, its log and the video's file, and no descriptor of the program's:
+// not the other outputs, not the terminal on its standard output.
+TEST(VideoChild, InheritsNothingButItsPipeAndItsFile) {
+    const fs::path dir = fs::temp_directory_path() / ("video-child-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path fake = dir / "ffmpeg";
+    // The shell's own descriptors, listed from a pipeline so that no redirection moves them.
+    std::ofstream(fake) << "#!/bin/sh\nls -l /proc/$$/fd | cat > '" << (dir / "fds").string()
+                        << "'\ncat > /dev/null\n";
+    fs::permissions(fake, fs::perms::owner_all);
+    const std::string path = getenv("PATH");
+    setenv("PATH", (dir.string() + ":" + path).c_str(), 1);
+    const ProgramRun run = runProgram("brassmoor",
+                                      {"--headless",
+                                       "--keys",
+                                       "n 2 n",
+                                       "--max-seconds",
+                                       "2",
+                                       "--trace",
+                                       (dir / "t.jsonl").string(),
+                                       "--record",
+                                       (dir / "r.cast").string(),
+                                       "--video",
+                                       (dir / "v.mp4").string()});
+    setenv("PATH", path.c_str(), 1);
+    const std::string fds = readFile((dir / "fds").string());
+    EXPECT_NE(fds.find(" 1 -> /dev/null"), std::string::npos) << fds;
+    EXPECT_NE(fds.find(" 3 -> " + (dir / "v.mp4").string() + ".partial-"), std::string::npos) << fds;
+    EXPECT_EQ(fds.find("t.jsonl"), std::string::npos) << fds;
+    EXPECT_EQ(fds.find("r.cast"), std::string::npos) << fds;
+    fs::remove_all(dir);
+}
+
 }  // namespace

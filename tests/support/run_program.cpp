@@ -44,7 +44,6 @@ ProgramRun runProgram(const std::string& program,
         if (fileSizeLimit) {
             const rlimit limit{*fileSizeLimit, *fileSizeLimit};
             setrlimit(RLIMIT_FSIZE, &limit);
-            signal(SIGXFSZ, SIG_IGN);
         }
         execv(path.c_str(), argv.data());
         _exit(127);

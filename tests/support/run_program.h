@@ -14,8 +14,8 @@ struct ProgramRun {
 };
 
 // `program` is a file name in the build tree, e.g. "brassmoor". With `fileSizeLimit`,
-// the program may write no file beyond that many bytes (RLIMIT_FSIZE, with SIGXFSZ
-// ignored): a write past it fails as it would on a full disk.
+// the program may write no file beyond that many bytes (RLIMIT_FSIZE, as `ulimit -f`
+// sets it; SIGXFSZ keeps its default action, which the program must have ignored).
 ProgramRun runProgram(const std::string& program,
                       const std::vector<std::string>& args,
                       std::optional<std::size_t> fileSizeLimit = std::nullopt);

@@ -207,7 +207,7 @@ TEST(TerminalFrontend, ReadsKeysFromTheTerminalWhenStdinIsRedirected) {
 // closing line of a normal end), and the exit status telling how it ended.
 TEST(TerminalFrontend, GivesTheTerminalBackOnEveryWayOut) {
     struct Way {
-        const char* what;
+        std::string what;
         std::function<void(PtySession&)> trigger;
         std::vector<std::string> environment;
         std::string status;
@@ -215,7 +215,7 @@ TEST(TerminalFrontend, GivesTheTerminalBackOnEveryWayOut) {
     };
     const auto key = [](const std::string& bytes) { return [bytes](PtySession& s) { s.send(bytes); }; };
     const auto signal = [](int sig) { return [sig](PtySession& s) { s.signal(sig); }; };
-    const Way ways[] = {
+    std::vector<Way> ways = {
         {"the movie's end", key("q"), {}, "exit 0", "The end, as promised.\r\n"},
         {"Esc", key("\x1b"), {}, "exit 0", ""},
         {"Ctrl+C", key("\x03"), {}, "signal Interrupt", ""},
@@ -229,6 +229,10 @@ TEST(TerminalFrontend, GivesTheTerminalBackOnEveryWayOut) {
         {"an exception", key("c"), {"TERMINAL_DRIVER_CRASH=throw"}, "signal Aborted", ""},
         {"exit() from elsewhere", key("c"), {"TERMINAL_DRIVER_CRASH=exit"}, "exit 4", ""},
     };
+    // Every other signal whose default action ends the process ends it the same way.
+    for (const int sig :
+         {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS, SIGTRAP, SIGRTMIN + 2})
+        ways.push_back({strsignal(sig), signal(sig), {}, std::string("signal ") + strsignal(sig), ""});
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
         PtySession::Options options = terminalOptions(way.environment);
@@ -263,6 +267,18 @@ TEST(TerminalFrontend, ASecondCtrlCEndsAStuckProgram) {
     EXPECT_EQ(describe(*status), "signal Interrupt");
     EXPECT_EQ(session.modes(), session.modesAtStart());
     EXPECT_EQ(session.terminalModes(), PtySession::freshTerminalModes());
+}
+
+// A file-size limit is a write error for the outputs, never the end of the program.
+TEST(TerminalFrontend, IgnoresTheFileSizeSignal) {
+    PtySession session(driver(), terminalOptions());
+    ASSERT_TRUE(session.waitFor([&] { return patternShown(session); }));
+    session.signal(SIGXFSZ);
+    EXPECT_FALSE(session.waitForExit(200ms));
+    session.send("q");
+    const auto status = session.waitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(describe(*status), "exit 0");
 }
 
 TEST(TerminalFrontend, LeavesIgnoredSignalsIgnored) {
