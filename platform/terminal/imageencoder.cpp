@@ -12,6 +12,9 @@
 
 namespace {
 
+constexpr const char* sixelCursorBeside = "\x1b[?8452h";
+constexpr const char* sixelCursorBelow = "\x1b[?8452l";
+
 std::string cursorTo(int row, int column) {
     return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
 }
@@ -98,6 +101,9 @@ std::string ImageEncoder::encode(const VideoAdapter& video, std::uint64_t frame)
         appendSgrColour(out, terminalColour({0, 0, 0}, depth_), depth_, false);
         out += "m\x1b[2J";
         if (protocol_ == ImageProtocol::kitty) out += kittyDeleteAll;
+        // After a Sixel image the cursor stays on its last row, beside it, so that an image
+        // on the bottom row does not scroll the screen.
+        if (protocol_ == ImageProtocol::sixel) out += sixelCursorBeside;
     }
     // Runs of block rows with a change, each with the span of its changed columns.
     int bandFirst = -1, bandLeft = 0, bandRight = 0;
@@ -202,4 +208,6 @@ void ImageEncoder::appendKittyRow(std::string& out, int row) {
     appendKittyImage(out, image, static_cast<std::uint32_t>(row + 1));
 }
 
-std::string ImageEncoder::giveBack() const { return protocol_ == ImageProtocol::kitty ? kittyDeleteAll : ""; }
+std::string ImageEncoder::giveBack() const {
+    return protocol_ == ImageProtocol::kitty ? kittyDeleteAll : sixelCursorBelow;
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/raster.h"
+#include "platform/terminal/graphics.h"
 #include "platform/terminal/imageencoder.h"
 #include "platform/terminal/imagelayout.h"
 #include "platform/terminal/kittyimage.h"
@@ -192,6 +193,100 @@ TEST(KittyPayload, Base64AsTheRfcGivesIt) {
     EXPECT_EQ(base64("foo"), "Zm9v");
     EXPECT_EQ(base64("foobar"), "Zm9vYmFy");
     EXPECT_EQ(unbase64(base64(std::string("\x00\xff\x10", 3))), std::string("\x00\xff\x10", 3));
+}
+
+}  // namespace
+
+namespace {
+
+TerminalReply csi(char marker, std::string text, char final) {
+    return {'[', marker, std::move(text), "", final};
+}
+
+struct AnswerCase {
+    const char* what;
+    std::vector<TerminalReply> replies;
+    GraphicsChoice choice;
+    std::optional<ImageProtocol> protocol;
+    ImageScreen screen;  // from a 100x30 window whose kernel size says 600x390 pixels
+};
+
+TEST(GraphicsAnswers, TheTerminalsAnswersChooseTheProtocolAndTheCellSize) {
+    const TerminalReply vt340 = csi('?', "63;1;2;4;6;9;15;16;22;28", 'c');
+    const TerminalReply vt420 = csi('?', "64;1;2;6;9;15;16;17;18;21;22;28", 'c');
+    const TerminalReply kittyOk{'_', 0, "Gi=31;OK", "", 0};
+    const AnswerCase cases[] = {
+        {"xterm -ti vt340, no window ops",
+         {vt340},
+         GraphicsChoice::automatic,
+         ImageProtocol::sixel,
+         {30, 100, 6, 13}},
+        {"xterm's default vt420: no Sixel",
+         {vt420},
+         GraphicsChoice::automatic,
+         std::nullopt,
+         {30, 100, 6, 13}},
+        {"Sixel said by XTSMGRAPHICS, with the largest image and the cell size",
+         {csi('?', "1;0;256", 'S'), csi('?', "2;0;1000;1000", 'S'), csi(0, "6;20;10", 't'), vt420},
+         GraphicsChoice::automatic,
+         ImageProtocol::sixel,
+         {30, 100, 10, 20, 1000, 1000}},
+        {"XTSMGRAPHICS failing is no Sixel",
+         {csi('?', "1;3;0", 'S'), vt420},
+         GraphicsChoice::automatic,
+         std::nullopt,
+         {30, 100, 6, 13}},
+        {"kitty, with its text area",
+         {kittyOk, csi(0, "4;600;1000", 't'), vt420},
+         GraphicsChoice::automatic,
+         ImageProtocol::kitty,
+         {30, 100, 10, 20}},
+        {"both: kitty's exact colours first",
+         {kittyOk, vt340},
+         GraphicsChoice::automatic,
+         ImageProtocol::kitty,
+         {30, 100, 6, 13}},
+        {"a kitty error is no kitty",
+         {{'_', 0, "Gi=31;EINVAL:bad", "", 0}, vt420},
+         GraphicsChoice::automatic,
+         std::nullopt,
+         {30, 100, 6, 13}},
+        {"off, whatever the terminal has",
+         {kittyOk, vt340},
+         GraphicsChoice::off,
+         std::nullopt,
+         {30, 100, 6, 13}},
+        {"sixel asked for in tmux, which says nothing",
+         {csi('?', "1;2", 'c')},
+         GraphicsChoice::sixel,
+         ImageProtocol::sixel,
+         {30, 100, 6, 13}},
+    };
+    for (const AnswerCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TerminalAnswers answers{true, c.replies};
+        const GraphicsAnswers graphics = readGraphicsAnswers(answers);
+        EXPECT_EQ(chooseImageProtocol(c.choice, graphics), c.protocol);
+        const ImageScreen screen = imageScreenOf(graphics, 30, 100, 600, 390);
+        EXPECT_EQ(screen.cellWidth, c.screen.cellWidth);
+        EXPECT_EQ(screen.cellHeight, c.screen.cellHeight);
+        EXPECT_EQ(screen.maxWidth, c.screen.maxWidth);
+    }
+    EXPECT_EQ(imageScreenOf({}, 25, 80, 0, 0).cellWidth, 10) << "a VT340's cells where nothing says";
+}
+
+TEST(GraphicsAnswers, ComeThroughTheKeyParserAsReplies) {
+    KeyParser parser;
+    parser.feed("\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?2;0;1000;800S\x1b[?62;4c", 0);
+    parser.expire(KeyParser::escapeSilence);
+    const GraphicsAnswers graphics = readGraphicsAnswers({true, parser.takeReplies()});
+    EXPECT_TRUE(parser.takeKeys().empty());
+    EXPECT_TRUE(graphics.kitty);
+    EXPECT_TRUE(graphics.sixel);
+    EXPECT_EQ(graphics.cellWidth, 10);
+    EXPECT_EQ(graphics.cellHeight, 20);
+    EXPECT_EQ(graphics.maxWidth, 1000);
+    EXPECT_EQ(graphics.maxHeight, 800);
 }
 
 }  // namespace
