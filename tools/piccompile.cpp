@@ -36,6 +36,27 @@ std::string movieOf(const std::string& include) {
     return std::filesystem::path(include).parent_path().string();
 }
 
+// "brassmoorPictures": the name of the movie's table of all its pictures.
+std::string tableOf(const std::string& include) {
+    return std::filesystem::path(include).parent_path().filename().string() + "Pictures";
+}
+
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::size_t compiledCount(const Catalogue& catalogue,
+                          const std::map<std::string, CompiledPicture>& pictures) {
+    std::size_t count = 0;
+    for (const CatalogueRow& row : catalogue.rows) count += pictures.count(row.id);
+    return count;
+}
+
 std::string generatedHeader(const std::string& include,
                             const Catalogue& catalogue,
                             const std::map<std::string, CompiledPicture>& pictures) {
@@ -46,6 +67,10 @@ std::string generatedHeader(const std::string& include,
         if (pictures.count(row.id) == 0) continue;
         out += "extern const CrunchedScreen " + symbolOf(row.id) + ";  // " + row.role + "\n";
     }
+    out +=
+        "\n// Every picture above in catalogue order, with its name, role and target.\n"
+        "extern const CataloguedPicture " +
+        tableOf(include) + "[" + std::to_string(compiledCount(catalogue, pictures)) + "];\n";
     return out;
 }
 
@@ -76,6 +101,15 @@ std::string generatedSource(const std::string& include,
         out += "const CrunchedScreen " + symbolOf(row.id) + " = {" + symbolOf(row.id) + "_bytes, " +
                std::to_string(picture->second.bytes.size()) + "};\n";
     }
+    out += "\nconst CataloguedPicture " + tableOf(include) + "[" +
+           std::to_string(compiledCount(catalogue, pictures)) + "] = {\n";
+    for (const CatalogueRow& row : catalogue.rows) {
+        if (pictures.count(row.id) == 0) continue;
+        out += "    {" + quoted(row.id) + ", " + quoted(row.role) + ", &" + symbolOf(row.id) +
+               ", screenOffset(" + std::to_string(row.targetRow) + ", " + std::to_string(row.targetColumn) +
+               ")},\n";
+    }
+    out += "};\n";
     return out;
 }
 

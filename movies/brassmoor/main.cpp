@@ -3,11 +3,21 @@
 #include "engine/frame.h"
 #include "engine/state.h"
 #include "movies/brassmoor/look.h"
+#include "movies/brassmoor/pictures.h"
 #include "movies/brassmoor/script.h"
 #include "platform/program/start.h"
 
 int main(int argc, char** argv) {
-    startMachine(argc, argv, {"brassmoor", "Brassmoor"});
+    startMachine(argc,
+                 argv,
+                 {"brassmoor",
+                  "Brassmoor",
+                  brassmoorPictures,
+                  MOVIE_AUTHOR,
+                  MOVIE_GROUP,
+                  MOVIE_DATE,
+                  oscarFont,
+                  hardcoreFont});
     resetEngine();
     runStartup(brassmoorLook);
     playBrassmoor();

@@ -3,11 +3,21 @@
 #include "engine/frame.h"
 #include "engine/state.h"
 #include "movies/quillhaven/look.h"
+#include "movies/quillhaven/pictures.h"
 #include "movies/quillhaven/script.h"
 #include "platform/program/start.h"
 
 int main(int argc, char** argv) {
-    startMachine(argc, argv, {"quillhaven", "Quillhaven"});
+    startMachine(argc,
+                 argv,
+                 {"quillhaven",
+                  "Quillhaven",
+                  quillhavenPictures,
+                  MOVIE_AUTHOR,
+                  MOVIE_GROUP,
+                  MOVIE_DATE,
+                  oscarFont,
+                  hardcoreFont});
     resetEngine();
     runStartup(quillhavenLook);
     playQuillhaven();

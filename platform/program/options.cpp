@@ -62,6 +62,11 @@ GraphicsChoice graphicsOption(std::string_view text) {
     throw UsageError("--graphics takes auto, sixel, kitty or off");
 }
 
+std::string fontOption(std::string_view text) {
+    if (text != "oscar" && text != "hardcore") throw UsageError("--font takes oscar or hardcore");
+    return std::string(text);
+}
+
 // What the command line asks for, before the display's options are checked together.
 struct CommandLine {
     ProgramOptions options;
@@ -91,6 +96,11 @@ constexpr OptionRow optionTable[] = {
     {"--record", true, [](CommandLine& c, std::string_view v) { c.options.record = std::string(v); }},
     {"--video", true, [](CommandLine& c, std::string_view v) { c.options.video = std::string(v); }},
     {"--video-lossless", false, [](CommandLine& c, std::string_view) { c.options.videoLossless = true; }},
+    {"--export-pictures",
+     true,
+     [](CommandLine& c, std::string_view v) { c.options.exportPictures = std::string(v); }},
+    {"--font", true, [](CommandLine& c, std::string_view v) { c.options.font = fontOption(v); }},
+    {"--force", false, [](CommandLine& c, std::string_view) { c.options.force = true; }},
     {"--trace", true, [](CommandLine& c, std::string_view v) { c.options.trace = std::string(v); }},
     {"--snapshot",
      true,
@@ -123,6 +133,10 @@ void checkTogether(CommandLine& line) {
     if (!line.headless && options.keysGiven) throw UsageError("--keys goes with --headless");
     if (!line.headless && options.maxTime) throw UsageError("--max-seconds goes with --headless");
     if (options.videoLossless && !options.video) throw UsageError("--video-lossless goes with --video");
+    if (!options.exportPictures && (options.font || options.force))
+        throw UsageError(std::string(options.font ? "--font" : "--force") + " goes with --export-pictures");
+    if (options.exportPictures && options.exportPictures->empty())
+        throw UsageError("an output folder name is empty");
     for (const std::optional<std::string>* path : {&options.record, &options.video, &options.trace}) {
         if (*path && (*path)->empty()) throw UsageError("an output file name is empty");
     }
@@ -176,6 +190,10 @@ window, or headless on a virtual clock.
   --video FILE            also write the run as a video through ffmpeg: .mp4 (H.264)
                           and .webm (VP9) that every player takes, .mkv lossless, .gif
   --video-lossless        with --video: .mp4 and .webm lossless too (RGB, exact colours)
+  --export-pictures DIR   write every picture of the movie into DIR as .ans (with its
+                          SAUCE record), .bin and .png, with an index.html, and exit
+  --font oscar|hardcore   with --export-pictures: the .png files in the movie's font
+  --force                 with --export-pictures: write into a DIR that has files
   --snapshot SECONDS=FILE write the screen at that movie time (or "end") as .png or
                           .bin (the 4000 cell bytes); may be given many times
   --trace FILE            write the machine's events as JSON lines

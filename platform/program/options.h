@@ -21,6 +21,9 @@ struct ProgramOptions {
     std::vector<SnapshotRequest> snapshots;
     std::optional<Nanos> maxTime;
     bool videoLossless = false;
+    std::optional<std::string> exportPictures;  // the folder
+    std::optional<std::string> font;            // oscar or hardcore, for the exported pictures
+    bool force = false;
     int scale = 0;                       // 0: the largest that fits (window), 1 (PNG), 2 (video)
     std::optional<ColourDepth> colours;  // none: the best the terminal offers
     GraphicsChoice graphics = GraphicsChoice::automatic;

@@ -13,6 +13,7 @@
 #include "platform/message_text.h"
 #include "platform/process/signals.h"
 #include "platform/program/options.h"
+#include "platform/program/picture_export.h"
 #include "platform/program/start.h"
 #include "platform/program/window_module.h"
 #include "platform/record/asciicast.h"
@@ -163,6 +164,18 @@ void startMachine(int argc, char** argv, const ProgramInfo& program) {
     }
     if (options.version) {
         std::printf("%s %s\n", program.name, MOVIES_VERSION);
+        std::exit(0);
+    }
+    if (options.exportPictures) {
+        PictureExport request{*options.exportPictures, nullptr, options.force};
+        if (options.font) request.font = *options.font == "oscar" ? program.oscarFont : program.hardcoreFont;
+        try {
+            exportPictures(program, request);
+        } catch (const UsageError& error) {
+            failStart(program, error.what(), 2);
+        } catch (const OutputError& error) {
+            failStart(program, error.what(), 1);
+        }
         std::exit(0);
     }
     try {

@@ -2,9 +2,22 @@
 // window or headless) and serves engine/machine.h from it.
 #pragma once
 
+#include <cstdint>
+#include <span>
+
+#include "engine/pictures.h"
+
 struct ProgramInfo {
     const char* name;   // the program's file name: "brassmoor"
     const char* title;  // the movie's title, for recordings
+    // For --export-pictures: the movie's pictures, who made them and when (as their SAUCE
+    // records say), and its fonts.
+    std::span<const CataloguedPicture> pictures = {};
+    const char* author = "";
+    const char* group = "";
+    const char* date = "";  // CCYYMMDD
+    const std::uint8_t* oscarFont = nullptr;
+    const std::uint8_t* hardcoreFont = nullptr;
 };
 
 // Ends the process itself for --help, --version (the project's version) and usage errors.
