@@ -22,8 +22,8 @@ struct FrameLook {
 };
 
 // The movie's two custom fonts, 256 glyphs of 16 bytes each; every program carries its own.
-extern const std::uint8_t oscarFont[4096];
-extern const std::uint8_t hardcoreFont[4096];
+extern const std::uint8_t oscarFont[fontBytes];
+extern const std::uint8_t hardcoreFont[fontBytes];
 
 void runStartup(const FrameLook& look);
 [[noreturn]] void runShutdown(const FrameLook& look);

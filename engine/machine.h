@@ -10,7 +10,9 @@
 
 inline constexpr int screenColumns = 80;
 inline constexpr int screenRows = 25;
-inline constexpr int screenBytes = screenColumns * screenRows * 2;
+inline constexpr int screenBytes = screenColumns * screenRows * 2;  // 4000
+inline constexpr int paletteBytes = 768;  // the colour table: 256 entries of red, green, blue, 0..63 each
+inline constexpr int fontBytes = 4096;    // a font: 256 glyphs of 16 rows, a byte a row
 
 // cellMemory: the visible page, screenBytes bytes (the adapter's memory); writes show at once.
 extern std::uint8_t* cellMemory;

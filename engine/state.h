@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/machine.h"
+
 struct MovieSettings {
     bool effectsEnabled = true;
     std::uint8_t messageStyle = 1;  // 1 Typewriter, 2 Flash, 3 Weird
@@ -28,8 +30,6 @@ struct PageLine {
 extern PageLine PageLines[pageLineCount];
 
 extern std::uint8_t chasePhase;  // set by the script just before its chase loop
-
-inline constexpr int paletteBytes = 768;  // 256 entries of red, green, blue, 0..63 each
 
 struct PaletteBanks {
     std::uint8_t live[paletteBytes];        // what the transfers move; every fade step computes here

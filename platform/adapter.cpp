@@ -14,7 +14,7 @@ constexpr std::array<std::uint8_t, 16> defaultPalette = {
 
 // DAC 0..63 hold the 64-colour EGA set: index bits 0..2 are blue, green, red at 2/3
 // intensity, bits 3..5 the same at 1/3. Entries 64..255 are black.
-void loadEgaColours(std::array<std::uint8_t, 768>& dac) {
+void loadEgaColours(std::array<std::uint8_t, paletteBytes>& dac) {
     dac.fill(0);
     for (int i = 0; i < 64; ++i) {
         const auto level = [i](int twoThirdsBit, int oneThirdBit) {
@@ -79,7 +79,7 @@ void VideoAdapter::outPort(std::uint16_t port, std::uint8_t value) {
         case 0x3C8: writeIndex_ = 3 * value; break;
         case 0x3C9:
             dac[writeIndex_] = value & 0x3F;
-            writeIndex_ = (writeIndex_ + 1) % 768;
+            writeIndex_ = (writeIndex_ + 1) % paletteBytes;
             break;
         default: break;
     }
@@ -87,6 +87,6 @@ void VideoAdapter::outPort(std::uint16_t port, std::uint8_t value) {
 
 std::uint8_t VideoAdapter::inDataPort() {
     const std::uint8_t value = dac[readIndex_];
-    readIndex_ = (readIndex_ + 1) % 768;
+    readIndex_ = (readIndex_ + 1) % paletteBytes;
     return value;
 }

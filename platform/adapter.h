@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/machine.h"
+
 struct Rgb {
     std::uint8_t r, g, b;
     friend bool operator==(const Rgb&, const Rgb&) = default;
@@ -14,7 +16,7 @@ struct Rgb {
 std::uint8_t widen6to8(std::uint8_t v);
 
 // The 8x16 ROM font in CP437 order, converted at build time.
-extern const std::array<std::uint8_t, 4096> romFont;
+extern const std::array<std::uint8_t, fontBytes> romFont;
 
 class VideoAdapter {
 public:
@@ -23,10 +25,10 @@ public:
     static constexpr int frameRateMilliHz = 70086;   // 28.322 MHz / (900 x 449)
     static constexpr int blinkHalfPeriodBeats = 16;  // cursor and bit-7 blink: 16 on, 16 off
 
-    std::array<std::uint8_t, 4000> cells{};
-    std::array<std::uint8_t, 768> dac{};     // 256 x (r, g, b), 0..63
-    std::array<std::uint8_t, 16> palette{};  // attribute colour -> DAC index
-    std::array<std::uint8_t, 4096> font{};   // 256 glyphs x 16 rows, bit 7 leftmost
+    std::array<std::uint8_t, screenBytes> cells{};
+    std::array<std::uint8_t, paletteBytes> dac{};  // 256 x (r, g, b), 0..63
+    std::array<std::uint8_t, 16> palette{};        // attribute colour -> DAC index
+    std::array<std::uint8_t, fontBytes> font{};    // 256 glyphs x 16 rows, bit 7 leftmost
     std::uint8_t mode = 3;
     std::uint8_t cursorRow = 0, cursorColumn = 0;  // 0-based
     std::uint8_t cursorStart = 6, cursorEnd = 7;   // BIOS cursor type (CH, CL)

@@ -12,7 +12,7 @@ struct PcKey {
 
 class KeyboardBuffer {
 public:
-    static constexpr int capacity = 15;  // 16 word slots; head == tail means empty
+    static constexpr int capacity = 15;  // the BIOS's 16 word slots, one always free
 
     bool push(PcKey key);  // false when full: the key is dropped
     bool empty() const { return count_ == 0; }
@@ -22,6 +22,6 @@ public:
 
 private:
     std::array<PcKey, capacity> slots_{};
-    int head_ = 0;
-    int count_ = 0;
+    int head_ = 0;   // the oldest key
+    int count_ = 0;  // keys held; 0 is empty
 };

@@ -26,8 +26,8 @@ inline constexpr int rasterHeight = VideoAdapter::rows * cellHeight;   // 400
 // Everything the picture at one beat is drawn from: equal states give equal pictures, so
 // a front-end can tell cheaply whether anything visible changed.
 struct RasterState {
-    std::array<std::uint8_t, 4000> cells;
-    std::array<std::uint8_t, 4096> font;
+    std::array<std::uint8_t, screenBytes> cells;
+    std::array<std::uint8_t, fontBytes> font;
     std::array<Rgb, 16> colours;  // attribute colours through the palette and the DAC
     bool blinkShown;              // bit-7 cells show their character
     int cursorCell;               // row * 80 + column; -1 when not shown at this beat

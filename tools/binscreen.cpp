@@ -8,7 +8,8 @@ namespace pictools {
 Screen readBin(const std::string& data, const std::string& file) {
     const std::string cells = withoutSauce(data);
     if (cells.size() != binScreenSize) {
-        throw SourceError(where(file, 0) + "a screen is 4000 bytes, not " + std::to_string(cells.size()));
+        throw SourceError(where(file, 0) + "a screen is " + std::to_string(binScreenSize) + " bytes, not " +
+                          std::to_string(cells.size()));
     }
     Screen screen;
     for (std::size_t i = 0; i < screen.size(); ++i) {

@@ -4,11 +4,12 @@
 
 #include <string>
 
+#include "engine/machine.h"
 #include "tools/picture.h"
 
 namespace pictools {
 
-inline constexpr std::size_t binScreenSize = 4000;
+inline constexpr std::size_t binScreenSize = screenBytes;
 
 // Every cell of the page; a SAUCE record after the 4000 bytes is allowed.
 Screen readBin(const std::string& data, const std::string& file);

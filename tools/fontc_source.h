@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
-using FontTable = std::array<std::uint8_t, 4096>;  // glyph k at byte 16k, bit 7 leftmost
+#include "engine/machine.h"
+
+using FontTable = std::array<std::uint8_t, fontBytes>;  // glyph k at byte 16k, bit 7 leftmost
 
 struct FontSourceError {
     std::string file;

@@ -27,8 +27,8 @@ VideoAdapter pictureAdapter() {
 }
 
 // The colour table at step `step` of a fade in from black over `fadeSteps` steps.
-std::array<std::uint8_t, 768> fadeTable(const VideoAdapter& video, int step) {
-    std::array<std::uint8_t, 768> table{};
+std::array<std::uint8_t, paletteBytes> fadeTable(const VideoAdapter& video, int step) {
+    std::array<std::uint8_t, paletteBytes> table{};
     for (std::size_t b = 0; b < table.size(); ++b) {
         table[b] = static_cast<std::uint8_t>((2 * video.dac[b] * step + fadeSteps) / (2 * fadeSteps));
     }
@@ -41,7 +41,7 @@ enum class FrameKind { first, fade, oneCell, still };
 
 struct FrameScene {
     VideoAdapter video;
-    std::array<std::uint8_t, 768> tables[2];
+    std::array<std::uint8_t, paletteBytes> tables[2];
     int flip = 0;
 
     void advance(FrameKind kind) {

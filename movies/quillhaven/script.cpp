@@ -1,4 +1,5 @@
-// Movie two's script; its one branch is the caption the viewer's key chooses.
+// Movie two's script: the opening, then the ending. Its one branch, the message the
+// viewer's 1 or 2 picks, is the opening's choice (scenes.h, opening.cpp).
 #include "movies/quillhaven/script.h"
 
 #include "movies/quillhaven/scenes.h"

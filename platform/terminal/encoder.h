@@ -51,8 +51,8 @@ private:
 
     // What the adapter's look depends on; an unchanged copy means an unchanged picture.
     struct Inputs {
-        std::array<std::uint8_t, 4000> cells;
-        std::array<std::uint8_t, 768> dac;
+        std::array<std::uint8_t, screenBytes> cells;
+        std::array<std::uint8_t, paletteBytes> dac;
         std::array<std::uint8_t, 16> palette;
         std::uint8_t cursorRow, cursorColumn, cursorStart, cursorEnd;
         bool blinkOn;

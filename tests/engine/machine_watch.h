@@ -11,7 +11,7 @@
 
 #include "tests/support/test_machine.h"
 
-using DacTable = std::array<std::uint8_t, 768>;
+using DacTable = std::array<std::uint8_t, paletteBytes>;
 using Cell = std::pair<std::uint8_t, std::uint8_t>;  // (character, attribute)
 
 // Every colour-table write as the adapter holds it right after the transfer.
@@ -31,7 +31,7 @@ private:
 // ascending), taken as the clock passes them.
 struct ScreenSamples : MachineObserver {
     struct Sample {
-        std::array<std::uint8_t, 4000> cells;
+        std::array<std::uint8_t, screenBytes> cells;
         DacTable dac;
         std::pair<std::uint8_t, std::uint8_t> cell(int row, int column) const {
             const int at = 2 * ((row - 1) * 80 + (column - 1));

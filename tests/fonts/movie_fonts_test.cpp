@@ -64,7 +64,7 @@ TEST(MovieFonts, GeneratedCppHoldsTheWholeTable) {
         for (const char* face : {"oscar", "hardcore"}) {
             const FontTable table = movieFont(movie, face);
             const std::string cpp = fontTableCpp(std::string(face) + "Font", table, {"a.font"});
-            EXPECT_NE(cpp.find("const std::uint8_t " + std::string(face) + "Font[4096] = {"),
+            EXPECT_NE(cpp.find("const std::uint8_t " + std::string(face) + "Font[fontBytes] = {"),
                       std::string::npos);
             std::vector<std::uint8_t> bytes;
             for (std::size_t at = cpp.find("0x"); at != std::string::npos; at = cpp.find("0x", at + 2))

@@ -35,7 +35,9 @@ bool contains(const std::string& haystack, const std::string& needle) {
     return haystack.find(needle) != std::string::npos;
 }
 
-std::int64_t crcOf(const std::uint8_t* table) { return static_cast<std::int64_t>(crc32(0L, table, 4096)); }
+std::int64_t crcOf(const std::uint8_t* table) {
+    return static_cast<std::int64_t>(crc32(0L, table, fontBytes));
+}
 
 struct Answers {
     const char* keys;

@@ -19,7 +19,7 @@ struct TraceEvent {
 class Screen {
 public:
     explicit Screen(std::string bytes) : bytes_(std::move(bytes)) {}
-    bool complete() const { return bytes_.size() == 4000; }
+    bool complete() const { return bytes_.size() == screenBytes; }
     std::uint8_t ch(int column, int row) const { return byte(column, row, 0); }
     std::uint8_t attribute(int column, int row) const { return byte(column, row, 1); }
     std::string text(int row, int first = 1, int last = 80) const;

@@ -69,7 +69,7 @@ StreamWalk walk(const std::vector<std::uint8_t>& bytes, int target) {
     long origin = target, at = target;
     const auto cells = [&](long count) {
         for (; count > 0; --count, at += 2) {
-            if (at >= 4000)
+            if (at >= screenBytes)
                 facts.pastLastCell = true;
             else
                 facts.rowsDrawn.insert(static_cast<int>(at / 160) + 1);

@@ -82,7 +82,7 @@ const std::vector<Case> cases = {
      screenOffset(25, 79),
      {26, 255, 'x'},
      {{25, 79, "xx", 0}}},
-    {"a target past the page draws nothing", 4000, {'a', 25, 9, 24, 'b'}, {}},
+    {"a target past the page draws nothing", screenBytes, {'a', 25, 9, 24, 'b'}, {}},
     {"row steps far past the page never come back around", 0, farRowSteps(), {}},
 };
 

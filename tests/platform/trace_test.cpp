@@ -25,7 +25,7 @@ TEST(Trace, MillisecondsAreShortAndExact) {
 
 // The font checksum is zlib's crc32, which readers of the trace compute to compare fonts.
 TEST(Trace, FontChecksumIsZlibsCrc32) {
-    std::vector<std::uint8_t> table(4096);
+    std::vector<std::uint8_t> table(fontBytes);
     for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
     const std::uint8_t check[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
     EXPECT_EQ(crc32Of(check, sizeof check), 0xCBF43926u);

@@ -67,7 +67,8 @@ TEST(AnsiloveCrossCheck, EveryCellShowsTheSameColours) {
     const fs::path dir = fs::temp_directory_path() / ("ansilove_test_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path bin = dir / "screen.bin", png = dir / "screen.png";
-    std::ofstream(bin, std::ios::binary).write(reinterpret_cast<const char*>(video.cells.data()), 4000);
+    std::ofstream(bin, std::ios::binary)
+        .write(reinterpret_cast<const char*>(video.cells.data()), screenBytes);
     const std::string command = "ansilove -q -b 9 -c 80 -o '" + png.string() + "' '" + bin.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const RgbImage theirs = readPng(png.string());

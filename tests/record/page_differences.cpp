@@ -73,7 +73,7 @@ std::string pageDifferences(const VTermModel& terminal, const VideoAdapter& vide
 }
 
 std::string pictureDifferences(const VTermModel& terminal,
-                               const std::array<std::uint8_t, 4000>& cells,
+                               const std::array<std::uint8_t, screenBytes>& cells,
                                const RgbImage& picture,
                                std::uint64_t frame) {
     VideoAdapter video;

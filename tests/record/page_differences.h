@@ -18,6 +18,6 @@ std::string pageDifferences(const VTermModel& terminal, const VideoAdapter& vide
 // for the glyphs, and the VGA picture (.png, scale 1) for the colours, read from a dot
 // that the ROM font leaves as background and one it sets.
 std::string pictureDifferences(const VTermModel& terminal,
-                               const std::array<std::uint8_t, 4000>& cells,
+                               const std::array<std::uint8_t, screenBytes>& cells,
                                const RgbImage& picture,
                                std::uint64_t frame);

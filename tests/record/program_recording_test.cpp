@@ -286,8 +286,8 @@ std::string beatSeconds(std::uint64_t frame) {
     return buffer;
 }
 
-std::array<std::uint8_t, 4000> cellsOf(const std::string& bin) {
-    std::array<std::uint8_t, 4000> cells{};
+std::array<std::uint8_t, screenBytes> cellsOf(const std::string& bin) {
+    std::array<std::uint8_t, screenBytes> cells{};
     EXPECT_EQ(bin.size(), cells.size());
     std::copy_n(bin.begin(), std::min(bin.size(), cells.size()), cells.begin());
     return cells;

@@ -118,7 +118,7 @@ private:
 class EndScreen {
 public:
     explicit EndScreen(std::string cells) : cells_(std::move(cells)) {}
-    bool complete() const { return cells_.size() == 4000; }
+    bool complete() const { return cells_.size() == screenBytes; }
     char ch(int column, int row) const {
         const int at = 160 * (row - 1) + 2 * (column - 1);
         return cells_[static_cast<std::size_t>(at)];

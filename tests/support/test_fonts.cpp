@@ -3,5 +3,5 @@
 // linking a movie gets the movie's own fonts.
 #include "engine/frame.h"
 
-extern const std::uint8_t oscarFont[4096] __attribute__((weak)) = {1};
-extern const std::uint8_t hardcoreFont[4096] __attribute__((weak)) = {2};
+extern const std::uint8_t oscarFont[fontBytes] __attribute__((weak)) = {1};
+extern const std::uint8_t hardcoreFont[fontBytes] __attribute__((weak)) = {2};

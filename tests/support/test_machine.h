@@ -37,7 +37,7 @@ public:
 
     std::pair<std::uint8_t, std::uint8_t> cell(int row, int column) const;  // (char, attribute), 1-based
     std::string rowText(int row) const;                                     // the row's 80 characters
-    const std::array<std::uint8_t, 768>& dac() const { return machine_.video.dac; }
+    const std::array<std::uint8_t, paletteBytes>& dac() const { return machine_.video.dac; }
     double nowMs() const { return static_cast<double>(machine_.now()) / nanosPerMilli; }
     Machine& machine() { return machine_; }
 
