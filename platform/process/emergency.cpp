@@ -17,6 +17,7 @@ int outputFd = -1, inputFd = -1;
 termios savedModes{};
 char restoreBytes[1024];  // room for the 16 palette entries given back one by one
 std::size_t restoreLength = 0;
+void (*emergencyStep)() = nullptr;
 
 std::terminate_handler chainedTerminate = nullptr;
 alignas(16) char alternateStack[64 * 1024];
@@ -70,9 +71,12 @@ void armEmergencyRestore(int output, int input, const termios& modes, std::strin
 
 bool disarmEmergencyRestore() { return armed.exchange(false); }
 
+void setEmergencyStep(void (*step)()) { emergencyStep = step; }
+
 void emergencyRestore() {
     if (!armed.exchange(false)) return;
     const int savedErrno = errno;
+    if (emergencyStep != nullptr) emergencyStep();
     writeAll(restoreBytes, restoreLength);
     tcsetattr(inputFd, TCSAFLUSH, &savedModes);
     errno = savedErrno;

@@ -14,7 +14,11 @@
 void armEmergencyRestore(int outputFd, int inputFd, const termios& modes, std::string_view restoreBytes);
 // The program gives the terminal back itself: true when nobody has done so yet.
 bool disarmEmergencyRestore();
-// Writes the restoring bytes and puts the modes back, once; nothing when not armed.
+// A step of its own that the restore takes first (async-signal-safe), or none: the Linux
+// console's font put back.
+void setEmergencyStep(void (*step)());
+// Takes that step, writes the restoring bytes and puts the modes back, once; nothing when
+// not armed.
 void emergencyRestore();
 
 // While it lives, crash signals and std::terminate give the terminal back first, then

@@ -221,9 +221,10 @@ std::string TerminalEncoder::encode(const VideoAdapter& video, std::uint64_t fra
             // With blinking enabled (as after a mode set) bit 7 blinks the character and
             // backgrounds have 8 colours; the off phase shows the background alone.
             const bool hidden = (attribute & 0x80) != 0 && !inputs.blinkOn;
-            const Look look{hidden ? U' ' : glyphOf(video.cells[2 * at]),
-                            foregrounds[attribute & 15],
-                            foregrounds[(attribute >> 4) & 7]};
+            const std::uint8_t code = video.cells[2 * at];
+            const char32_t glyph = layout_.consoleFont ? 0xF000 + code : glyphOf(code);
+            const Look look{
+                hidden ? U' ' : glyph, foregrounds[attribute & 15], foregrounds[(attribute >> 4) & 7]};
             Look& sent = shadow_[at];
             if (sent.glyph == look.glyph && sent.bg == look.bg &&
                 (look.glyph == U' ' || sent.fg == look.fg)) {

@@ -15,6 +15,9 @@
 struct TerminalLayout {
     int top = 0, left = 0;      // the page's top-left cell in the terminal, 0-based
     bool synchronized = false;  // wrap every frame in synchronized output (mode 2026)
+    // The Linux console shows the adapter's own font: each code goes out as U+F000 + code,
+    // which the console draws with that glyph of its font, whatever its Unicode map.
+    bool consoleFont = false;
 };
 
 class TerminalEncoder {

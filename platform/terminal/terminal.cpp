@@ -16,6 +16,7 @@
 #include "platform/process/emergency.h"
 #include "platform/process/signals.h"
 #include "platform/terminal/capabilities.h"
+#include "platform/terminal/consolefont.h"
 #include "platform/terminal/encoder.h"
 #include "platform/terminal/graphics.h"
 #include "platform/terminal/imageencoder.h"
@@ -111,6 +112,8 @@ private:
     std::optional<ImageProtocol> imageProtocol_;  // the images this terminal shows, if any
     std::optional<ImageEncoder> images_;          // once the picture is drawn as images
     bool customFont_ = false;                     // the movie has shown a font of its own
+    std::optional<KernelConsoleFont> consoleDevice_;
+    std::optional<ConsoleFont> consoleFont_;  // on the Linux console: the adapter's font loaded there
     std::string program_;
 };
 
@@ -124,6 +127,10 @@ TerminalFrontend::TerminalFrontend(const TerminalOptions& options)
     for (const auto& [bytes, key] : terminfo_.keys) parser_.addSequence(bytes, key);
     takeTerminal();
     encoder_ = TerminalEncoder(probe(options));
+    if (onLinuxConsole(environment("TERM"))) {
+        consoleFont_.emplace(consoleDevice_.emplace(output_.fd()));
+        if (!consoleFont_->save()) consoleFont_.reset();
+    }
     clock_ = RealClock();  // the movie starts once the terminal is ready
     fitToWindow();
 }
@@ -166,6 +173,7 @@ void TerminalFrontend::giveBackTerminal() {
     owned_ = false;
     updateClock();
     if (!disarmEmergencyRestore()) return;  // already done from a signal handler
+    if (consoleFont_) consoleFont_->restore();
     std::string restore;
     if (!output_.drain(drainTimeout)) {
         output_.discard();
@@ -229,7 +237,8 @@ void TerminalFrontend::fitToWindow() {
     } else {
         encoder_.setLayout({(size.rows - VideoAdapter::rows) / 2,
                             (size.columns - VideoAdapter::columns) / 2,
-                            synchronized_});
+                            synchronized_,
+                            consoleFont_.has_value()});
         encoder_.clearBeforeNextFrame(size.rows, size.columns, terminfo_.backgroundErase || !terminfo_.found);
     }
     updateClock();
@@ -263,6 +272,7 @@ void TerminalFrontend::present(const VideoAdapter& video, std::uint64_t frame) {
     checkOutput();
     if (!owned_) return;
     if (video.font != romFont) customFont_ = true;
+    if (consoleFont_) consoleFont_->show(video.font);
     if (!images_ && imageProtocol_ && (graphics_ != GraphicsChoice::automatic || customFont_)) startImages();
     if (tooSmall_) return;
     if (output_.busy()) {
@@ -289,7 +299,7 @@ void TerminalFrontend::close(const VideoAdapter& video, bool movieEnded) {
         output_.send(textAboveCursor(video, newlineReturns ? "\n" : "\r\n"));
         output_.drain(drainTimeout);
     }
-    if (customFont_ && !images_) {
+    if (customFont_ && !images_ && !consoleFont_) {
         std::fprintf(stderr,
                      "%s: the movie's own font could not be shown in this terminal; it shows with "
                      "--window, or in a terminal with Sixel or kitty graphics\n",
