@@ -4,17 +4,11 @@
 
 #include <cstddef>
 
+#include "engine/crunch_codes.h"
+
 namespace {
 
-enum CrunchCode : std::uint8_t {
-    lastForeground = 15,
-    lastBackground = 23,
-    nextRow = 24,
-    spaceRun = 25,
-    charRun = 26,
-    blinkToggle = 27,
-    firstLiteral = 32,
-};
+using namespace crunchCodes;
 
 // Writes `count` cells from byte offset `at`; cells that would not lie wholly inside
 // the page are dropped, so an odd target cannot reach byte 4000 either.
@@ -42,7 +36,7 @@ void uncrunch(const std::uint8_t* bytes, std::uint16_t target, std::uint16_t len
         if (code <= lastForeground) {
             attribute = static_cast<std::uint8_t>((attribute & 0xF0) | code);
         } else if (code <= lastBackground) {
-            attribute = static_cast<std::uint8_t>((attribute & 0x8F) | (code - 16) << 4);
+            attribute = static_cast<std::uint8_t>((attribute & 0x8F) | (code - firstBackground) << 4);
         } else if (code == nextRow) {
             rowOrigin += 160;
             at = rowOrigin;
@@ -57,7 +51,7 @@ void uncrunch(const std::uint8_t* bytes, std::uint16_t target, std::uint16_t len
             at += 2 * count;
         } else if (code == blinkToggle) {
             attribute ^= 0x80;
-        } else if (code >= firstLiteral) {  // codes 28..31 fall through and do nothing
+        } else if (code >= firstLiteral) {
             fillCells(page, at, 1, code, attribute);
             at += 2;
         }

@@ -5,10 +5,13 @@
 
 #include <limits>
 
+#include "engine/crunch_codes.h"
+
 namespace pictools {
 namespace {
 
-constexpr std::uint8_t nextRow = 24, spaceRun = 25, charRun = 26, firstLiteral = 32;
+using namespace crunchCodes;
+
 constexpr std::size_t longestRun = 256;
 
 struct Piece {
@@ -42,7 +45,8 @@ std::vector<Piece> splitRow(const std::vector<Cell>& cells) {
 
 void changeAttribute(std::uint8_t& current, std::uint8_t wanted, std::vector<std::uint8_t>& out) {
     if ((current & 0x0F) != (wanted & 0x0F)) out.push_back(wanted & 0x0F);
-    if ((current & 0x70) != (wanted & 0x70)) out.push_back(static_cast<std::uint8_t>(16 + (wanted >> 4 & 7)));
+    if ((current & 0x70) != (wanted & 0x70))
+        out.push_back(static_cast<std::uint8_t>(firstBackground + (wanted >> 4 & 7)));
     current = wanted;
 }
 
