@@ -11,7 +11,7 @@ PORT ?= 8000
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build run test test-format test-normal test-sanitize test-fuzz format lint bench web serve clean
+.PHONY: all setup build run test test-format test-normal test-sanitize test-fuzz test-web format lint bench web serve clean
 
 all: build
 
@@ -25,7 +25,7 @@ build: setup
 run: build
 	@./$(BUILD)/$(MOVIE)
 
-test: test-format test-normal test-sanitize test-fuzz
+test: test-format test-normal test-sanitize test-fuzz test-web
 
 # Every tracked C++ file in the house style (.clang-format); fails naming the first
 # file that is not.
@@ -67,6 +67,11 @@ web: build
 	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	  -DMOVIES_CONTENT_TOOLS=$(abspath $(BUILD))/tools -DMOVIES_WEB_SITE=$(abspath $(WEB_SITE)) >/dev/null
 	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
+
+# The pages in headless Chromium against the native snapshots (skipped, saying why,
+# where Chromium cannot start).
+test-web: web
+	@/usr/bin/python3 tests/web/browser_test.py $(WEB_SITE) $(BUILD)
 
 serve:
 	@scripts/serve $(WEB_SITE) $(PORT)

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/keyboard.h"
-#include "platform/leftovertext.h"
 #include "platform/web/canvas.h"
 #include "platform/web/domkeys.h"
 
@@ -89,11 +88,10 @@ void PageFrontend::waitUntil(Nanos deadline, KeyboardBuffer& keys) {
     }
 }
 
-void PageFrontend::close(const VideoAdapter& video, bool movieEnded) {
+void PageFrontend::close(const VideoAdapter& video, bool /*movieEnded*/) {
     screen_.show(video, lastFrame_);
     screen_.stop();
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    if (movieEnded) setPageStatus(textAboveCursor(video, "\n"));
 }
 
 }  // namespace

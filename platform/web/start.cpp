@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/headless.h"
+#include "platform/leftovertext.h"
 #include "platform/machine.h"
 #include "platform/web/canvas.h"
 #include "platform/web/live.h"
@@ -95,6 +96,10 @@ PageSession::PageSession(const ProgramInfo& program, PageRequest request) : prog
 void PageSession::end(const MachineExit& exit) {
     const bool movieEnded = exit.code == 0 && exit.signal == 0;
     frontend_->close(machine_->video, movieEnded);
+    // What the movie leaves above the cursor, as a terminal shows it afterwards; Esc
+    // leaves a blank screen.
+    const std::string leftOver = textAboveCursor(machine_->video, "\n");
+    if (movieEnded) setPageStatus(leftOver.empty() ? std::string(program_.title) + " has ended." : leftOver);
     if (!exit.reason.empty()) setPageStatus(std::string(program_.name) + ": " + exit.reason);
     setPageState(movieEnded ? "ended" : "failed");
     emscripten_force_exit(exit.code);
