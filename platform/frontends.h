@@ -11,7 +11,8 @@
 // The colour paths a terminal offers: 24-bit colour, else the nearest of its fixed 256 or
 // 16 colours; or its own 16-colour palette set from the colour table (terminalPalette
 // with OSC 4, consolePalette with the Linux console's OSC P), cells in the 16 colours.
-enum class ColourDepth { truecolour, palette256, palette16, terminalPalette, consolePalette };
+// none: a terminal without colours (terminfo says so), in its own pen.
+enum class ColourDepth { truecolour, palette256, palette16, terminalPalette, consolePalette, none };
 
 // Whether the terminal draws the pixel-exact picture as images: `automatic` where it can
 // and the movie has loaded a font of its own, or always with the protocol named, or never.

@@ -7,6 +7,9 @@
 std::optional<ColourDepth> chooseColourDepth(const ColourEvidence& evidence) {
     // The Linux console shows 16 colours whatever it is sent, and has no answer to give.
     if (onLinuxConsole(evidence.term)) return ColourDepth::consolePalette;
+    // An entry that names no colours (vt100) is a terminal without them, whatever answers.
+    if (evidence.terminfo != nullptr && evidence.terminfo->found && evidence.terminfo->colours < 8)
+        return ColourDepth::none;
     if (!evidence.answersPalette) return std::nullopt;
     if (*evidence.answersPalette) return ColourDepth::terminalPalette;
     if (evidence.colorterm == "truecolor" || evidence.colorterm == "24bit") return ColourDepth::truecolour;

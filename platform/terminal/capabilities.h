@@ -16,8 +16,9 @@ struct ColourEvidence {
     std::optional<bool> answersDirectColour;  // the terminal's answer to a 24-bit colour query
 };
 
-// The terminal's own palette where it can be set (the Linux console always; elsewhere
-// when the terminal answers for its palette), else 24-bit colour where the terminal has
+// No colour where terminfo names none; the terminal's own palette where it can be set
+// (the Linux console always; elsewhere when the terminal answers for its palette), else
+// 24-bit colour where the terminal has
 // it, else 256 colours, else 16. Empty while only the terminal's answers could still
 // decide (ask it, then call again with the answers).
 std::optional<ColourDepth> chooseColourDepth(const ColourEvidence& evidence);

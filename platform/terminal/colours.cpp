@@ -70,6 +70,7 @@ TerminalColour terminalColour(Rgb rgb, ColourDepth depth) {
         case ColourDepth::terminalPalette:
         case ColourDepth::consolePalette:
             return nearest(rgb, 0, 15, [](int index) { return ansiColours[index]; });
+        case ColourDepth::none: return 0;
     }
     return 0;
 }
@@ -88,6 +89,7 @@ void appendSgrColour(std::string& out, TerminalColour colour, ColourDepth depth,
             out += foreground ? "38;5;" : "48;5;";
             out += std::to_string(colour);
             return;
+        case ColourDepth::none: out += foreground ? "39" : "49"; return;
         case ColourDepth::palette16:
         case ColourDepth::terminalPalette:
         case ColourDepth::consolePalette: {

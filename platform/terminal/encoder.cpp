@@ -100,7 +100,18 @@ bool TerminalEncoder::gapMatchesPen(int row, int fromColumn, int toColumn, std::
 }
 
 void TerminalEncoder::putGlyph(std::string& out, char32_t glyph) {
-    appendUtf8(out, glyph);
+    if (narrow_ && !layout_.consoleFont) {  // the console's own font is reached by code
+        std::uint8_t code = ' ';
+        unicodeToCp437(glyph, code);
+        const NarrowGlyph narrow = narrowGlyph(code, *narrow_);
+        if (narrow.lineDrawing != lineDrawingOn_) {
+            out += narrow.lineDrawing ? narrow_->on : narrow_->off;
+            lineDrawingOn_ = narrow.lineDrawing;
+        }
+        out += narrow.c;
+    } else {
+        appendUtf8(out, glyph);
+    }
     // At the page's right edge the terminal may be at its own margin, where the cursor
     // stays put (autowrap off) or waits to wrap (autowrap on): its column is unknown.
     if (++cursorColumn_ >= layout_.left + VideoAdapter::columns) cursorColumn_ = -1;
@@ -235,6 +246,10 @@ std::string TerminalEncoder::encode(const VideoAdapter& video, std::uint64_t fra
             putGlyph(cells, look.glyph);
             sent = look;
         }
+    }
+    if (lineDrawingOn_) {
+        cells += narrow_->off;
+        lineDrawingOn_ = false;
     }
 
     std::string body = std::move(paletteChanges);

@@ -10,6 +10,7 @@
 
 #include "platform/adapter.h"
 #include "platform/terminal/colours.h"
+#include "platform/terminal/narrowglyphs.h"
 
 // Where the page sits in the terminal and how frames are framed.
 struct TerminalLayout {
@@ -28,6 +29,9 @@ public:
     const TerminalLayout& layout() const { return layout_; }
     // A new place for the page; the terminal's content is then unknown.
     void setLayout(const TerminalLayout& layout);
+
+    // The terminal has no UTF-8: glyphs go out as line drawing or the nearest ASCII.
+    void useNarrowGlyphs(const LineDrawing& drawing) { narrow_ = drawing; }
 
     // The terminal's content, pen and cursor are unknown (the first frame, after something
     // else wrote to it): the next frame sends every cell.
@@ -78,6 +82,8 @@ private:
     bool lastValid_ = false;
     TerminalColour penFg_ = 0, penBg_ = 0;
     bool penFgKnown_ = false, penBgKnown_ = false, penReset_ = false;
+    std::optional<LineDrawing> narrow_;  // without UTF-8; line drawing is off between frames
+    bool lineDrawingOn_ = false;
     std::array<std::optional<Rgb>, 16> palette_{};  // the terminal's colours as set, by ANSI index
     int cursorRow_ = -1, cursorColumn_ = -1;        // the terminal's cursor, -1 when unknown
     CursorShown cursorShown_ = CursorShown::unknown;

@@ -2,13 +2,16 @@
 // pacing frames to the beat, reading keys, and answering Ctrl+Z, resizing and hang-ups.
 #include "platform/frontends.h"
 
+#include <cctype>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <langinfo.h>
 #include <poll.h>
 
 #include "platform/keyboard.h"
@@ -22,6 +25,8 @@
 #include "platform/terminal/imageencoder.h"
 #include "platform/terminal/input.h"
 #include "platform/terminal/keyparser.h"
+#include "platform/terminal/modes.h"
+#include "platform/terminal/narrowglyphs.h"
 #include "platform/terminal/output.h"
 #include "platform/terminal/queries.h"
 #include "platform/terminal/sizenotice.h"
@@ -32,11 +37,6 @@ namespace {
 constexpr Nanos probeTimeout = 500 * nanosPerMilli;
 constexpr Nanos drainTimeout = nanosPerSecond;
 
-// Alternate screen, hidden cursor, autowrap off (the bottom-right cell must not scroll),
-// bracketed paste (a paste is swallowed whole rather than typed).
-constexpr std::string_view takeSequence = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?2004h";
-// The same undone in reverse order, the attributes reset before the normal screen returns.
-constexpr std::string_view giveBackSequence = "\x1b[?2004l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 constexpr std::string_view endSynchronized = "\x1b[?2026l";
 
 // OSC 104 puts every entry back to the terminal's own defaults; the values the terminal
@@ -55,6 +55,24 @@ std::string paletteRestoreSequence(ColourDepth depth, const TerminalAnswers& ans
 
 std::string resizeSequence(TerminalOutput::Size size) {
     return "\x1b[8;" + std::to_string(size.rows) + ";" + std::to_string(size.columns) + "t";
+}
+
+// Whether text is UTF-8 in the user's locale (LC_ALL, LC_CTYPE, LANG); a locale the C
+// library does not have is judged by its name.
+bool utf8Locale() {
+    const std::string saved = setlocale(LC_CTYPE, nullptr);
+    const bool known = setlocale(LC_CTYPE, "") != nullptr;
+    const bool utf8 = known && std::string_view(nl_langinfo(CODESET)) == "UTF-8";
+    setlocale(LC_CTYPE, saved.c_str());
+    if (known) return utf8;
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == 0) continue;
+        std::string text = value;
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text.find("utf-8") != std::string::npos || text.find("utf8") != std::string::npos;
+    }
+    return false;
 }
 
 const char* environment(const char* name) {
@@ -94,6 +112,7 @@ private:
     TerminalOutput output_;
     TerminalInput input_;
     TermInfo terminfo_;
+    TerminalModes modes_;
     SignalRelay signals_;
     CrashGuard crashGuard_;
     KeyParser parser_;
@@ -125,12 +144,19 @@ TerminalFrontend::TerminalFrontend(const TerminalOptions& options)
                             std::string(term.empty() ? "not set" : term) + "); try --headless or --window");
     }
     for (const auto& [bytes, key] : terminfo_.keys) parser_.addSequence(bytes, key);
+    const bool narrow = !utf8Locale();
+    const LineDrawing lineDrawing = lineDrawingOf(terminfo_.lineDrawingEnable,
+                                                  terminfo_.lineDrawingOn,
+                                                  terminfo_.lineDrawingOff,
+                                                  terminfo_.lineDrawingChars);
+    modes_ = terminalModes(terminfo_, narrow && !lineDrawing.on.empty());
     takeTerminal();
     encoder_ = TerminalEncoder(probe(options));
     if (onLinuxConsole(environment("TERM"))) {
         consoleFont_.emplace(consoleDevice_.emplace(output_.fd()));
         if (!consoleFont_->save()) consoleFont_.reset();
     }
+    if (narrow) encoder_.useNarrowGlyphs(lineDrawing);
     clock_ = RealClock();  // the movie starts once the terminal is ready
     fitToWindow();
 }
@@ -139,7 +165,7 @@ TerminalFrontend::~TerminalFrontend() { giveBackTerminal(); }
 
 void TerminalFrontend::takeTerminal() {
     input_.enterRawMode();
-    output_.send(takeSequence);
+    output_.send(modes_.take);
     askToGrow();
     armEmergencyRestore(output_.fd(), input_.fd(), input_.savedModes(), restoreSequence());
     owned_ = true;
@@ -161,7 +187,7 @@ std::string TerminalFrontend::restoreSequence() const {
     std::string restore = images_ ? images_->giveBack() : std::string();
     if (synchronized_) restore += endSynchronized;
     restore += paletteRestore_;
-    restore += giveBackSequence;
+    restore += modes_.giveBack;
     if (putSizeBack_) restore += resizeSequence(*grownFrom_);
     return restore;
 }
@@ -192,7 +218,8 @@ ColourDepth TerminalFrontend::probe(const TerminalOptions& options) {
     const bool console = onLinuxConsole(evidence.term);
     const bool wantsPalette = options.colours == ColourDepth::terminalPalette;
     std::string queries = modeQuery(2026);
-    if (!console && (!options.colours || wantsPalette)) {
+    const ColourEvidence unasked{evidence.colorterm, evidence.term, &terminfo_, std::nullopt, std::nullopt};
+    if (!console && (options.colours ? wantsPalette : !chooseColourDepth(unasked))) {
         for (int index = 0; index < 16; ++index) queries += paletteQuery(index);
     }
     if (!options.colours && !chooseColourDepth(evidence)) {

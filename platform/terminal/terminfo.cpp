@@ -27,6 +27,12 @@ constexpr std::array<KeyCapability, 22> keyCapabilities = {{
 // ncurses takes capability names as non-const strings.
 char* capability(const char* name) { return const_cast<char*>(name); }
 
+std::string stringCapability(const char* name) {
+    const char* value = tigetstr(capability(name));
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+    return value;
+}
+
 }  // namespace
 
 TermInfo readTermInfo(const char* term, int fd) {
@@ -37,9 +43,16 @@ TermInfo readTermInfo(const char* term, int fd) {
     info.colours = std::max(tigetnum(capability("colors")), 0);
     info.directColour = tigetflag(capability("RGB")) > 0 || tigetflag(capability("Tc")) > 0;
     info.backgroundErase = tigetflag(capability("bce")) > 0;
+    info.alternateScreen = !stringCapability("smcup").empty();
+    info.keypadOn = stringCapability("smkx");
+    info.keypadOff = stringCapability("rmkx");
+    info.lineDrawingEnable = stringCapability("enacs");
+    info.lineDrawingOn = stringCapability("smacs");
+    info.lineDrawingOff = stringCapability("rmacs");
+    info.lineDrawingChars = stringCapability("acsc");
     for (const KeyCapability& key : keyCapabilities) {
-        const char* value = tigetstr(capability(key.name));
-        if (value != nullptr && value != reinterpret_cast<char*>(-1)) info.keys.emplace_back(value, key.key);
+        std::string value = stringCapability(key.name);
+        if (!value.empty()) info.keys.emplace_back(std::move(value), key.key);
     }
     del_curterm(cur_term);
     return info;

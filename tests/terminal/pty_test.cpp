@@ -2,6 +2,7 @@
 // its output read by libvterm; every way out gives the terminal back as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -433,6 +434,60 @@ TEST(TerminalFrontend, SaysWhatToDoWhenTheTerminalStaysTooSmallAndQuitsOnQOrEsc)
         EXPECT_EQ(session.terminalModes(), PtySession::freshTerminalModes());
         EXPECT_EQ(session.output().find("\x1b[8;24;80t"), std::string::npos) << "it never grew";
     }
+}
+
+// Without a UTF-8 locale every byte sent is ASCII: box lines as the terminal's line
+// drawing (double ones as single), other glyphs as the nearest ASCII.
+TEST(TerminalFrontend, DrawsInLineDrawingAndAsciiWithoutAUtf8Locale) {
+    PtySession session(driver(), terminalOptions({"LC_ALL=C"}));
+    ASSERT_TRUE(session.waitFor([&] { return session.screen().cell(24, 79).glyph == U'┴'; }));  // ╧
+    const struct {
+        int row, column;
+        char32_t glyph;
+    } cells[] = {
+        {2, 36, U'─'},  // ─
+        {2, 45, U'─'},  // ═
+        {2, 52, U'└'},  // ╘
+        {2, 37, U'┼'},  // ┼
+        {2, 26, U'│'},  // ║
+        {1, 50, U'e'},  // é
+        {2, 59, U'#'},  // █
+        {0, 65, U'A'},
+        {0, 24, U'^'},  // ↑
+    };
+    for (const auto& c : cells) {
+        EXPECT_EQ(session.screen().cell(c.row, c.column).glyph, c.glyph) << c.row << "," << c.column;
+    }
+    EXPECT_TRUE(std::none_of(session.output().begin(), session.output().end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x80;
+    }));
+    session.send("q");
+    ASSERT_TRUE(session.waitForExit());
+    EXPECT_EQ(session.terminalModes(), PtySession::freshTerminalModes());
+}
+
+// A terminal whose terminfo entry has no colours and no alternate screen gets neither.
+TEST(TerminalFrontend, GivesAVt100NoColourAndNoAlternateScreen) {
+    PtySession session(driver(), terminalOptions({"TERM=vt100", "COLORTERM="}));
+    ASSERT_TRUE(session.waitFor([&] { return patternShown(session); }));
+    EXPECT_FALSE(session.screen().altScreen());
+    EXPECT_EQ(session.output().find("\x1b[?1049h"), std::string::npos);
+    EXPECT_EQ(session.output().find("\x1b]4;"), std::string::npos) << "no palette asked for";
+    int coloured = 0;
+    for (int row = 0; row < 25; ++row) {
+        for (int column = 0; column < 80; ++column) {
+            const VTermModel::Cell cell = session.screen().cell(row, column);
+            if (!cell.fgDefault || !cell.bgDefault) ++coloured;
+        }
+    }
+    EXPECT_EQ(coloured, 0);
+    EXPECT_NE(session.output().find("\x1b[?1h\x1b="), std::string::npos)
+        << "the keypad mode of its key strings";
+    session.send("q");
+    const auto status = session.waitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(describe(*status), "exit 0");
+    EXPECT_EQ(session.terminalModes(), PtySession::freshTerminalModes());
 }
 
 }  // namespace
