@@ -1,7 +1,8 @@
 // Every picture of both movies against its catalogue row: a source for each row, the
 // compiled bytes decoding back to exactly the source's cells, the stream's own rules
 // (no codes 27..31, no cut run, nothing past the last cell) and the places the scenes
-// need: the map panel, the gallery logos above the key-help bars, the bars themselves.
+// need: the map panel, the gallery logos above the key-help bars, the bars themselves;
+// and no picture draws the glyphs the movie's fonts turn into its emblem.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -174,6 +175,37 @@ TEST(MoviePictures, ScenePlacesAreKept) {
     for (const char* logo : {"M2-21", "M2-22", "M2-23", "M2-24", "M2-25", "M2-26"})
         expectInside(quillhaven, logo, {1, 22, 1, 80});
     expectBanner(quillhaven, "M2-20", 23);
+}
+
+// The codes a movie's own font files draw: its emblem, laid over the shared faces.
+std::set<int> emblemCodes(const std::string& movie) {
+    std::set<int> codes;
+    for (const auto& entry : fs::directory_iterator(sourceDir() / "movies" / movie / "fonts")) {
+        std::ifstream in(entry.path());
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("glyph ", 0) == 0) codes.insert(std::stoi(line.substr(6)));
+        }
+    }
+    return codes;
+}
+
+// With a custom font those codes show pieces of the emblem, so a picture that used them as
+// arrows or triangles would draw the pieces instead.
+TEST(MoviePictures, NoPictureDrawsTheEmblemGlyphs) {
+    for (const std::string movie : {"brassmoor", "quillhaven"}) {
+        const std::set<int> emblem = emblemCodes(movie);
+        ASSERT_FALSE(emblem.empty()) << movie << " has no emblem glyphs";
+        for (const auto& [id, compiled] : moviePictures(movie).compiled) {
+            const Picture& picture = compiled.picture;
+            for (const PictureRow& row : picture.rows) {
+                for (std::size_t i = 0; i < row.cells.size(); ++i) {
+                    EXPECT_EQ(emblem.count(row.cells[i].ch), 0u)
+                        << id << " draws code " << int{row.cells[i].ch} << " at row " << row.row
+                        << ", column " << picture.targetColumn + static_cast<int>(i);
+                }
+            }
+        }
+    }
 }
 
 // The generated sources in the build tree hold exactly the bytes the compiler gives.
