@@ -6,8 +6,8 @@
 
 #include "bench/whole/child_process.h"
 #include "bench/whole/stats.h"
-#include "bench/whole/trace_events.h"
 #include "bench/whole/whole_runs.h"
+#include "platform/trace_reader.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include "bench/whole/pty_run.h"
 
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <ctime>
 #include <sstream>
@@ -25,12 +24,6 @@ constexpr std::string_view frameStart = "\x1b[?2026h";
 constexpr std::string_view frameEnd = "\x1b[?2026l";
 constexpr std::string_view giveBack = "\x1b[?2004l";
 constexpr Nanos samplePeriod = 50 * nanosPerMilli;
-
-Nanos steadyNow() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 Nanos processCpu(clockid_t clock) {
     timespec now{};

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "bench/whole/pty_run.h"
-#include "bench/whole/trace_events.h"
 #include "bench/whole/whole_runs.h"
+#include "platform/trace_reader.h"
 
 struct SceneRun {
     PtyRunResult pty;

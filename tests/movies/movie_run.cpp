@@ -29,13 +29,7 @@ std::uint8_t Screen::byte(int column, int row, int which) const {
                : 0;
 }
 
-std::vector<TraceEvent> MovieRun::events(const std::string& name) const {
-    std::vector<TraceEvent> found;
-    for (const TraceEvent& event : trace) {
-        if (event.ev == name) found.push_back(event);
-    }
-    return found;
-}
+std::vector<TraceEvent> MovieRun::events(const std::string& name) const { return eventsNamed(trace, name); }
 
 std::vector<DelayRun> MovieRun::delayRuns(double fromMs) const {
     std::vector<DelayRun> runs;
@@ -67,33 +61,6 @@ double MovieRun::exitTime() const {
 }
 
 namespace {
-
-// A trace line is one flat JSON object of numbers and short strings.
-double numberField(const std::string& line, const std::string& name, double otherwise) {
-    const std::size_t at = line.find("\"" + name + "\":");
-    return at == std::string::npos ? otherwise : std::stod(line.substr(at + name.size() + 3));
-}
-
-std::string stringField(const std::string& line, const std::string& name) {
-    const std::string key = "\"" + name + "\":\"";
-    const std::size_t at = line.find(key);
-    if (at == std::string::npos) return "";
-    const std::size_t from = at + key.size();
-    return line.substr(from, line.find('"', from) - from);
-}
-
-std::vector<TraceEvent> readTrace(const std::string& path) {
-    std::vector<TraceEvent> trace;
-    std::istringstream lines(readFile(path));
-    std::string line;
-    while (std::getline(lines, line)) {
-        trace.push_back({numberField(line, "t", 0),
-                         stringField(line, "ev"),
-                         static_cast<int>(numberField(line, "code", -1)),
-                         static_cast<int>(numberField(line, "ms", -1))});
-    }
-    return trace;
-}
 
 std::string seconds(double value) {
     char text[32];

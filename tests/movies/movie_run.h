@@ -7,13 +7,7 @@
 #include <vector>
 
 #include "engine/console.h"
-
-struct TraceEvent {
-    double t = 0;  // milliseconds of movie time
-    std::string ev;
-    int code = -1;  // key and exit events
-    int ms = -1;    // delay events
-};
+#include "platform/trace_reader.h"
 
 // The 4000 cell bytes of the screen at one moment; positions are 1-based.
 class Screen {
@@ -33,7 +27,7 @@ private:
 // A run of consecutive delays of one length; any other event ends it.
 struct DelayRun {
     double start = 0;  // milliseconds
-    int ms = 0;
+    long ms = 0;
     int count = 0;
     double end() const { return start + ms * count; }
 };

@@ -1,4 +1,4 @@
-// A program's trace (JSON lines of the machine's events) as whole_runs reads it.
+// A program's trace (platform/trace.h) read back, as the tests and the benchmarks read it.
 #pragma once
 
 #include <string>
@@ -7,7 +7,7 @@
 struct TraceEvent {
     double t = 0;  // milliseconds of movie time
     std::string ev;
-    long ms = -1, frame = -1, code = -1;  // the fields of delay, dac_write and key or exit events
+    long ms = -1, frame = -1, code = -1;  // the fields of delay, dac_write and key or exit events; -1: none
 };
 
 // Throws std::runtime_error when the file cannot be read.

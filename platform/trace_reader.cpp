@@ -1,5 +1,5 @@
 // Trace lines are flat objects of numbers and one short string: read field by field.
-#include "bench/whole/trace_events.h"
+#include "platform/trace_reader.h"
 
 #include <fstream>
 #include <stdexcept>
