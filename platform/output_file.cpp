@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
     if (path_.empty()) throw OutputError("an output file name is empty");
@@ -65,6 +66,13 @@ void OutputFile::write(std::string_view bytes) {
     if (file_ == nullptr) throw OutputError("cannot write " + path_ + ": already closed");
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
         fail("cannot write");
+    written_ += bytes.size();
+}
+
+bool OutputFile::writeWithin(std::string_view bytes, std::uint64_t limit) {
+    if (written_ + bytes.size() > limit) return false;
+    write(bytes);
+    return true;
 }
 
 void OutputFile::commit() {
@@ -83,8 +91,15 @@ void OutputFile::commit() {
 bool sameFile(const std::string& a, const std::string& b) {
     if (a == b) return true;
     struct stat first, second;
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    const bool firstExists = ::stat(a.c_str(), &first) == 0, secondExists = ::stat(b.c_str(), &second) == 0;
+    if (firstExists || secondExists)
+        return firstExists && secondExists && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    // Neither is there yet: the same name once "." and ".." and links in the folders are resolved.
+    std::error_code error;
+    const std::filesystem::path firstPath =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(a), error);
+    if (error) return false;
+    return firstPath == std::filesystem::weakly_canonical(std::filesystem::absolute(b), error) && !error;
 }
 
 std::optional<std::string> inputNamedAsOutput(const std::string& output,

@@ -2,6 +2,7 @@
 // under its name only when complete, and nothing else on the disk is touched.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
@@ -27,6 +28,9 @@ public:
 
     void write(std::string_view bytes);  // throws OutputError (disk full, ...)
     void write(const void* bytes, std::size_t size) { write({static_cast<const char*>(bytes), size}); }
+    // Writes `bytes` whole if the file stays within `limit` bytes; false, writing nothing,
+    // if it would not. Throws OutputError.
+    bool writeWithin(std::string_view bytes, std::uint64_t limit);
     std::FILE* stream() { return file_; }  // for libraries that write through stdio
     void commit();                         // flush, sync, close, rename; throws OutputError
     const std::string& path() const { return path_; }
@@ -35,10 +39,12 @@ private:
     [[noreturn]] void fail(const char* what);
     std::string path_, temporary_;
     std::FILE* file_ = nullptr;
+    std::uint64_t written_ = 0;
 };
 
-// Whether both names are one file: the same name, or the same device and inode. An input
-// named as an output would be destroyed by writing it.
+// Whether both names are one file: the same device and inode, or, where neither exists
+// yet, the same path once resolved. An input named as an output would be destroyed by
+// writing it; two outputs into one file would spoil each other.
 bool sameFile(const std::string& a, const std::string& b);
 // The first of `inputs` that is the file `output` names, if any.
 std::optional<std::string> inputNamedAsOutput(const std::string& output,

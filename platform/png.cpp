@@ -165,12 +165,16 @@ bool encodePng(std::FILE* stream,
 
 }  // namespace
 
-void writePng(const std::string& path, const RgbImage& image) {
-    OutputFile file(path);
+void writePng(OutputFile& file, const RgbImage& image) {
     PngFailure failure;
     const std::optional<IndexedImage> indexed = indexColours(image);
     if (!encodePng(file.stream(), image, indexed ? &*indexed : nullptr, Z_DEFAULT_COMPRESSION, failure))
-        throw OutputError("cannot write " + path + ": " + failure.message);
+        throw OutputError("cannot write " + file.path() + ": " + failure.message);
+}
+
+void writePng(const std::string& path, const RgbImage& image) {
+    OutputFile file(path);
+    writePng(file, image);
     file.commit();
 }
 

@@ -15,6 +15,10 @@ SnapshotTaker::SnapshotTaker(std::vector<SnapshotRequest> requests, int scale) :
     std::stable_sort(timed_.begin(), timed_.end(), [](const SnapshotRequest& a, const SnapshotRequest& b) {
         return *a.time < *b.time;
     });
+    for (const SnapshotRequest& request : timed_)
+        timedFiles_.push_back(std::make_unique<OutputFile>(request.path));
+    for (const SnapshotRequest& request : atEnd_)
+        atEndFiles_.push_back(std::make_unique<OutputFile>(request.path));
 }
 
 std::optional<Nanos> SnapshotTaker::nextAlarm() const {
@@ -23,23 +27,28 @@ std::optional<Nanos> SnapshotTaker::nextAlarm() const {
 }
 
 void SnapshotTaker::onAlarm(const VideoAdapter& video, Nanos time) {
-    while (next_ < timed_.size() && *timed_[next_].time <= time) take(timed_[next_++], video, time);
+    while (next_ < timed_.size() && *timed_[next_].time <= time) {
+        const std::size_t taken = next_++;  // taken, or failed: no longer missed either way
+        take(timed_[taken], *timedFiles_[taken], video, time);
+    }
 }
 
 void SnapshotTaker::onExit(const VideoAdapter& video, Nanos time, int /*code*/) {
-    for (const SnapshotRequest& request : atEnd_) take(request, video, time);
+    for (std::size_t i = 0; i < atEnd_.size(); ++i) take(atEnd_[i], *atEndFiles_[i], video, time);
 }
 
 std::vector<SnapshotRequest> SnapshotTaker::missed() const {
     return {timed_.begin() + static_cast<std::ptrdiff_t>(next_), timed_.end()};
 }
 
-void SnapshotTaker::take(const SnapshotRequest& request, const VideoAdapter& video, Nanos time) {
+void SnapshotTaker::take(const SnapshotRequest& request,
+                         OutputFile& file,
+                         const VideoAdapter& video,
+                         Nanos time) {
     if (request.png()) {
-        writePng(request.path, rasterImage(video, beatAt(time), scale_));
-        return;
+        writePng(file, rasterImage(video, beatAt(time), scale_));
+    } else {
+        file.write(video.cells.data(), video.cells.size());
     }
-    OutputFile file(request.path);
-    file.write(video.cells.data(), video.cells.size());
     file.commit();
 }

@@ -2,11 +2,13 @@
 // or the VGA picture as .png.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/frontend.h"
+#include "platform/output_file.h"
 
 struct SnapshotRequest {
     std::optional<Nanos> time;  // none: at the end of the run
@@ -16,6 +18,7 @@ struct SnapshotRequest {
 
 class SnapshotTaker : public MachineObserver {
 public:
+    // Every destination is opened here, before the movie starts; throws OutputError.
     SnapshotTaker(std::vector<SnapshotRequest> requests, int scale);
 
     std::optional<Nanos> nextAlarm() const override;
@@ -26,8 +29,9 @@ public:
     std::vector<SnapshotRequest> missed() const;
 
 private:
-    void take(const SnapshotRequest& request, const VideoAdapter& video, Nanos time);
-    std::vector<SnapshotRequest> timed_, atEnd_;  // timed_ sorted by time
+    void take(const SnapshotRequest& request, OutputFile& file, const VideoAdapter& video, Nanos time);
+    std::vector<SnapshotRequest> timed_, atEnd_;                        // timed_ sorted by time
+    std::vector<std::unique_ptr<OutputFile>> timedFiles_, atEndFiles_;  // one for each request
     std::size_t next_ = 0;
     int scale_;
 };

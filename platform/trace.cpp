@@ -16,6 +16,7 @@ void appendMilliseconds(std::string& out, Nanos time) {
 }
 
 void TraceWriter::onEvent(Nanos time, const MachineEvent& event) {
+    if (endedAtLimit_) return;
     line_.assign("{\"t\":");
     appendMilliseconds(line_, time);
     line_ += ",\"ev\":\"";
@@ -31,5 +32,5 @@ void TraceWriter::onEvent(Nanos time, const MachineEvent& event) {
     field(event.field1, event.value1);
     field(event.field2, event.value2);
     line_ += "}\n";
-    file_.write(line_);
+    if (!file_.writeWithin(line_, limit_)) endedAtLimit_ = time;
 }

@@ -2,6 +2,8 @@
 // milliseconds of movie time.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/frontend.h"
@@ -9,13 +11,19 @@
 
 class TraceWriter : public MachineObserver {
 public:
-    explicit TraceWriter(const std::string& path) : file_(path) {}
+    // The trace ends, every line whole, where the next line would take it past `limit` bytes.
+    explicit TraceWriter(const std::string& path, std::uint64_t limit = UINT64_MAX)
+        : file_(path), limit_(limit) {}
 
     void onEvent(Nanos time, const MachineEvent& event) override;
     void finish() { file_.commit(); }
+    const std::string& path() const { return file_.path(); }
+    std::optional<Nanos> endedAtLimit() const { return endedAtLimit_; }
 
 private:
     OutputFile file_;
+    std::uint64_t limit_;
+    std::optional<Nanos> endedAtLimit_;
     std::string line_;
 };
 

@@ -1,9 +1,17 @@
 // Parsing and checking the programs' command line.
 #include "platform/program/options.h"
 
+#include <cstdint>
 #include <string_view>
 
+#include <sys/stat.h>
+
+#include <utility>
+#include <vector>
+
 #include "platform/keyscript.h"
+#include "platform/output_file.h"
+#include "platform/record/video_formats.h"
 
 namespace {
 
@@ -43,6 +51,26 @@ SnapshotRequest snapshotOption(std::string_view text) {
     if (!bin && !request.png())
         throw UsageError("--snapshot: '" + request.path + "' must end in .png or .bin");
     return request;
+}
+
+// A size in bytes: a whole number with K, M or G for 1024, 1024^2, 1024^3; from 1K, so
+// that a recording holds its header and a frame, to 1024G.
+std::uint64_t sizeOption(std::string_view option, std::string_view text) {
+    const std::string reason = std::string(option) + ": '" + std::string(text) +
+                               "' is not a size (a whole number of bytes with K, M or G, from 1K to 1024G)";
+    std::uint64_t unit = 1;
+    if (!text.empty() && std::string_view("KMG").find(text.back()) != std::string_view::npos) {
+        unit = text.back() == 'K' ? 1ull << 10 : text.back() == 'M' ? 1ull << 20 : 1ull << 30;
+        text.remove_suffix(1);
+    }
+    if (text.empty() || text.size() > 13) throw UsageError(reason);
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') throw UsageError(reason);
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (value > (1ull << 40) / unit || value * unit < 1024) throw UsageError(reason);
+    return value * unit;
 }
 
 std::optional<ColourDepth> coloursOption(std::string_view text) {
@@ -102,6 +130,9 @@ constexpr OptionRow optionTable[] = {
     {"--font", true, [](CommandLine& c, std::string_view v) { c.options.font = fontOption(v); }},
     {"--force", false, [](CommandLine& c, std::string_view) { c.options.force = true; }},
     {"--trace", true, [](CommandLine& c, std::string_view v) { c.options.trace = std::string(v); }},
+    {"--record-limit",
+     true,
+     [](CommandLine& c, std::string_view v) { c.options.recordLimit = sizeOption("--record-limit", v); }},
     {"--snapshot",
      true,
      [](CommandLine& c, std::string_view v) { c.options.snapshots.push_back(snapshotOption(v)); }},
@@ -124,6 +155,31 @@ const OptionRow& findOption(std::string_view name) {
     throw UsageError("unexpected argument '" + std::string(name) + "'");
 }
 
+// No two outputs into one file, and none over the program itself; a device such as
+// /dev/null may take several.
+void checkOutputFiles(const ProgramOptions& options) {
+    std::vector<std::pair<std::string_view, std::string>> outputs;
+    if (options.record) outputs.emplace_back("--record", *options.record);
+    if (options.video) outputs.emplace_back("--video", *options.video);
+    if (options.trace) outputs.emplace_back("--trace", *options.trace);
+    for (const SnapshotRequest& request : options.snapshots) outputs.emplace_back("--snapshot", request.path);
+    for (auto output = outputs.begin(); output != outputs.end(); ++output) {
+        const auto& [option, path] = *output;
+        if (sameFile(path, "/proc/self/exe"))
+            throw UsageError(std::string(option) + ": '" + path + "' is the program itself");
+        struct stat status {};
+        if (::stat(path.c_str(), &status) == 0 && S_ISCHR(status.st_mode)) continue;
+        for (auto other = outputs.begin(); other != output; ++other) {
+            if (sameFile(other->second, path)) {
+                throw UsageError(std::string(other->first) + " '" + other->second + "' and " +
+                                 std::string(option) + " '" + path + "' are the same file");
+            }
+        }
+    }
+    if (options.video && !videoEncoding(*options.video, 2, false))
+        throw UsageError("--video: '" + *options.video + "' must end in .mp4, .webm, .mkv or .gif");
+}
+
 // The display's options and the outputs, checked together once every option is read.
 void checkTogether(CommandLine& line) {
     ProgramOptions& options = line.options;
@@ -140,6 +196,7 @@ void checkTogether(CommandLine& line) {
     for (const std::optional<std::string>* path : {&options.record, &options.video, &options.trace}) {
         if (*path && (*path)->empty()) throw UsageError("an output file name is empty");
     }
+    checkOutputFiles(options);
     if (options.keysGiven) {
         try {
             parseKeyScript(options.keys);
@@ -197,6 +254,8 @@ window, or headless on a virtual clock.
   --snapshot SECONDS=FILE write the screen at that movie time (or "end") as .png or
                           .bin (the 4000 cell bytes); may be given many times
   --trace FILE            write the machine's events as JSON lines
+  --record-limit SIZE     a recording or trace ends, complete, at this size
+                          (default 512M; suffixes K, M, G)
   --scale N               scale of the window, PNG snapshots and video (1..16; video 2)
   --colours auto|palette|24bit|256|16
                           the terminal's colours: palette sets the terminal's own 16

@@ -1,6 +1,7 @@
 // The programs' command line: how the machine is shown or driven, never the movie.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -20,6 +21,7 @@ struct ProgramOptions {
     std::optional<std::string> record, video, trace;
     std::vector<SnapshotRequest> snapshots;
     std::optional<Nanos> maxTime;
+    std::uint64_t recordLimit = std::uint64_t{512} << 20;  // bytes of a recording or a trace
     bool videoLossless = false;
     std::optional<std::string> exportPictures;  // the folder
     std::optional<std::string> font;            // oscar or hardcore, for the exported pictures

@@ -6,6 +6,8 @@
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/frontends.h"
 #include "platform/headless.h"
@@ -49,7 +51,9 @@ public:
 
 private:
     std::unique_ptr<Frontend> openFrontend(const ProgramOptions& options);
-    void finishOutputs(MachineExit& exit);
+    // Completes every output; what the viewer should hear of them (a recording cut at its
+    // limit, a snapshot never reached) is returned, to be told once the terminal is back.
+    std::vector<std::string> finishOutputs(MachineExit& exit);
 
     const ProgramInfo& program_;
     std::unique_ptr<Frontend> frontend_;
@@ -81,12 +85,12 @@ Session::Session(const ProgramInfo& program, const ProgramOptions& options) : pr
         settings.timeLimit = options.maxTime.value_or(defaultHeadlessLimit);
     }
     settings.programEnd = this;
-    if (options.trace) trace_.emplace(*options.trace);
+    if (options.trace) trace_.emplace(*options.trace, options.recordLimit);
     if (!options.snapshots.empty()) snapshots_.emplace(options.snapshots, std::max(options.scale, 1));
     if (options.record) {
         AsciicastRecorder::Header header{program.title, std::nullopt};
         if (options.display != ProgramOptions::Display::headless) header.timestamp = std::time(nullptr);
-        recording_.emplace(*options.record, header);
+        recording_.emplace(*options.record, header, options.recordLimit);
     }
     const bool headless = options.display == ProgramOptions::Display::headless;
     if (options.video) {
@@ -115,7 +119,7 @@ std::unique_ptr<Frontend> Session::openFrontend(const ProgramOptions& options) {
     return openTerminal({options.colours, options.graphics, program_.name});
 }
 
-void Session::finishOutputs(MachineExit& exit) {
+std::vector<std::string> Session::finishOutputs(MachineExit& exit) {
     const auto commit = [&exit](auto& output) {
         try {
             if (output) output->finish();
@@ -126,20 +130,33 @@ void Session::finishOutputs(MachineExit& exit) {
     commit(trace_);
     commit(recording_);
     commit(video_);
-    if (snapshots_) {
-        for (const SnapshotRequest& missed : snapshots_->missed()) {
-            char when[40];
-            std::snprintf(when, sizeof when, "%.3f s", toSeconds(machine_->now()));
-            printMessage(program_.name, "no snapshot " + missed.path + ": the run ended at " + when);
+    std::vector<std::string> notices;
+    // Cut short on purpose, and complete: the run went on to its own end and exit code.
+    const auto tellLimit = [&notices](const auto& output) {
+        if (output && output->endedAtLimit()) {
+            notices.push_back(output->path() + " ends at " + secondsText(*output->endedAtLimit()) +
+                              " s, where it reached the --record-limit");
         }
+    };
+    tellLimit(trace_);
+    tellLimit(recording_);
+    if (!snapshots_) return notices;
+    // A snapshot the run never reached is an output that could not be written.
+    for (const SnapshotRequest& missed : snapshots_->missed()) {
+        notices.push_back("cannot write " + missed.path + ": the run ended at " +
+                          secondsText(machine_->now()) + " s, before its time");
+        if (exit.code == 0 || exit.code == 3) exit = {1, ""};
     }
+    snapshots_.reset();  // which removes the files of those never taken
+    return notices;
 }
 
 void Session::end(const MachineExit& exitIn) {
     MachineExit exit = exitIn;
-    finishOutputs(exit);
+    const std::vector<std::string> notices = finishOutputs(exit);
     frontend_->close(machine_->video, exit.code == 0 && exit.signal == 0);
     frontend_.reset();
+    for (const std::string& notice : notices) printMessage(program_.name, notice);
     if (!exit.reason.empty()) printMessage(program_.name, exit.reason);
     std::fflush(nullptr);
     if (exit.signal != 0) {

@@ -49,8 +49,9 @@ void appendSeconds(std::string& out, Nanos time) {
 
 }  // namespace
 
-AsciicastRecorder::AsciicastRecorder(const std::string& path, const Header& header) : file_(path) {
-    file_.write(headerLine(header));
+AsciicastRecorder::AsciicastRecorder(const std::string& path, const Header& header, std::uint64_t limit)
+    : file_(path), limit_(limit) {
+    if (!file_.writeWithin(headerLine(header), limit_)) endedAtLimit_ = 0;
 }
 
 void AsciicastRecorder::onBeat(const VideoAdapter& video, std::uint64_t frame) {
@@ -63,6 +64,7 @@ void AsciicastRecorder::onExit(const VideoAdapter& video, Nanos time, int /*code
 }
 
 void AsciicastRecorder::record(const VideoAdapter& video, std::uint64_t frame, Nanos time) {
+    if (endedAtLimit_) return;
     std::string output;
     if (!started_) {
         // A player starts from whatever its terminal holds: reset the pen, clear, home.
@@ -76,5 +78,5 @@ void AsciicastRecorder::record(const VideoAdapter& video, std::uint64_t frame, N
     line_ += R"(,"o",)";
     appendJsonString(line_, output);
     line_ += "]\n";
-    file_.write(line_);
+    if (!file_.writeWithin(line_, limit_)) endedAtLimit_ = time;
 }

@@ -19,16 +19,22 @@ public:
         std::optional<std::int64_t> timestamp;
     };
 
-    AsciicastRecorder(const std::string& path, const Header& header);  // throws OutputError
+    // The recording ends, a valid file, where the next frame would take it past `limit`
+    // bytes. Throws OutputError.
+    AsciicastRecorder(const std::string& path, const Header& header, std::uint64_t limit = UINT64_MAX);
 
     void onBeat(const VideoAdapter& video, std::uint64_t frame) override;
     void onExit(const VideoAdapter& video, Nanos time, int code) override;
     void finish() { file_.commit(); }
+    const std::string& path() const { return file_.path(); }
+    std::optional<Nanos> endedAtLimit() const { return endedAtLimit_; }
 
 private:
     void record(const VideoAdapter& video, std::uint64_t frame, Nanos time);
 
     OutputFile file_;
+    std::uint64_t limit_;
+    std::optional<Nanos> endedAtLimit_;
     TerminalEncoder encoder_{ColourDepth::truecolour};
     bool started_ = false;
     std::string line_;

@@ -152,6 +152,38 @@ TEST_F(ProgramRecording, ARunStoppedByItsTimeLimitLeavesACompleteFile) {
         << "a partial file is left";
 }
 
+// A chase nobody ends records about half a megabyte a movie second: at the limit the
+// recording and the trace end there, complete, each told of on stderr, and the run goes
+// on to its time limit.
+TEST_F(ProgramRecording, AStuckChaseEndsItsRecordingAndTraceAtTheLimit) {
+    constexpr std::size_t limit = 100 * 1024;
+    const ProgramRun run = runProgram("brassmoor",
+                                      {"--headless",
+                                       "--keys",
+                                       "n 2 n d g y s",
+                                       "--max-seconds",
+                                       "300",
+                                       "--record",
+                                       file("chase.cast"),
+                                       "--trace",
+                                       file("chase.jsonl"),
+                                       "--record-limit",
+                                       "100K"});
+    ASSERT_EQ(run.exitCode, 3) << run.err;
+    EXPECT_NE(run.err.find("brassmoor: " + file("chase.cast") + " ends at "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("brassmoor: " + file("chase.jsonl") + " ends at "), std::string::npos) << run.err;
+    EXPECT_TRUE(run.err.ends_with("brassmoor: the time limit of 300 s passed\n")) << run.err;
+    const std::string cast = readFile(file("chase.cast")), trace = readFile(file("chase.jsonl"));
+    EXPECT_LE(cast.size(), limit);
+    EXPECT_GT(cast.size(), limit - 32 * 1024) << "cut long before the limit";
+    expectPageEvents(parseCast(cast));
+    EXPECT_LE(trace.size(), limit);
+    EXPECT_TRUE(trace.ends_with("}\n"));
+    EXPECT_EQ(trace.find("\"ev\":\"exit\""), std::string::npos) << "the trace ended before the run";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2)
+        << "a partial file is left";
+}
+
 // Whether `terminal` shows `video`, its blinking cell in either phase.
 bool shows(const VTermModel& terminal, const VideoAdapter& video) {
     return pageDifferences(terminal, video, 0).empty() ||

@@ -63,6 +63,14 @@ const std::vector<Refusal> refusals = {
     {{"--headless", "--max-seconds", "99999999999"},
      "--max-seconds: '99999999999' is not a number of seconds"},
     {{"--window", "--headless"}, "--window and --headless exclude each other"},
+    {{"--record-limit", "12X"},
+     "--record-limit: '12X' is not a size (a whole number of bytes with K, M or G, from 1K to 1024G)"},
+    {{"--record-limit=1023"},
+     "--record-limit: '1023' is not a size (a whole number of bytes with K, M or G, from 1K to 1024G)"},
+    {{"--record-limit", "1025G"},
+     "--record-limit: '1025G' is not a size (a whole number of bytes with K, M or G, from 1K to 1024G)"},
+    {{"--record-limit", "M"},
+     "--record-limit: 'M' is not a size (a whole number of bytes with K, M or G, from 1K to 1024G)"},
     // Key-script items.
     {{"--keys", "n 2 n"}, "--keys goes with --headless"},
     {{"--headless", "--keys", "n 2 Alt+?"}, "--keys: key script item 3 'Alt+?': unknown key"},
@@ -94,6 +102,14 @@ const std::vector<Refusal> refusals = {
      "--snapshot takes SECONDS=FILE, e.g. 12.5=shot.png or end=shot.bin"},
     {{"--headless", "--snapshot", "2=shot.jpg"}, "--snapshot: 'shot.jpg' must end in .png or .bin"},
     {{"--headless", "--snapshot", "2=png"}, "--snapshot: 'png' must end in .png or .bin"},
+    {{"--headless", "--video", "v.avi"}, "--video: 'v.avi' must end in .mp4, .webm, .mkv or .gif"},
+    // Two outputs into one file, by one name or two.
+    {{"--headless", "--record", "x.cast", "--trace", "./x.cast"},
+     "--record 'x.cast' and --trace './x.cast' are the same file"},
+    {{"--headless", "--record", "x.mp4", "--video", "x.mp4"},
+     "--record 'x.mp4' and --video 'x.mp4' are the same file"},
+    {{"--headless", "--snapshot", "end=x.bin", "--snapshot", "2=no/../x.bin"},
+     "--snapshot 'x.bin' and --snapshot 'no/../x.bin' are the same file"},
 };
 
 TEST_P(BadInput, IsRefusedWithItsReasonOnOneLineAndWritesNothing) {
@@ -133,15 +149,19 @@ TEST_P(BadInput, ControlBytesOfAnArgumentAreShownAndNeverSent) {
     }
 }
 
-TEST_P(BadInput, AnUnknownVideoTypeExitsOneBeforeAnythingIsWritten) {
-    std::vector<std::string> args = allOutputs();
-    args.insert(args.end(), {"--headless", "--keys", "n 2 n", "--video", (dir_ / "v.avi").string()});
-    const ProgramRun run = runProgram(GetParam(), args);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err,
-              GetParam() + ": cannot write " + (dir_ / "v.avi").string() +
-                  ": a video is .mp4, .webm, .mkv or .gif\n");
-    EXPECT_TRUE(nothingWritten());
+// A copy of the program runs, so that a program that did write over itself spoils no build.
+TEST_P(BadInput, TheProgramItselfAsAnOutputIsRefused) {
+    const fs::path copy = dir_ / GetParam();
+    fs::copy_file(buildPath(GetParam()), copy);
+    const std::string before = readFile(copy.string());
+    const std::string relative = fs::relative(copy, buildPath("")).string();
+    for (const std::string option : {"--trace", "--record"}) {
+        const ProgramRun run = runProgram(relative, {"--headless", option, copy.string()});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
+                  GetParam() + ": " + option + ": '" + copy.string() + "' is the program itself");
+    }
+    EXPECT_TRUE(readFile(copy.string()) == before);
 }
 
 // The content tools quote what they were given the same way.

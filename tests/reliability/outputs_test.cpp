@@ -96,10 +96,12 @@ protected:
 
     ProgramRun run(const Output& output,
                    const std::string& path,
-                   std::optional<std::size_t> fileSizeLimit = {}) const {
+                   std::optional<std::size_t> fileSizeLimit = {},
+                   const std::vector<std::string>& more = {}) const {
         std::vector<std::string> args{"--headless", "--keys", "n 2 n", "--max-seconds", "4"};
         const std::vector<std::string> outputArgs = output.args(path);
         args.insert(args.end(), outputArgs.begin(), outputArgs.end());
+        args.insert(args.end(), more.begin(), more.end());
         return runProgram(GetParam(), args, fileSizeLimit);
     }
 
@@ -175,6 +177,44 @@ TEST_P(Destinations, APipeNamedAsTheTargetIsWrittenIntoAndStaysAPipe) {
     EXPECT_TRUE(fs::is_fifo(pipe));
     EXPECT_EQ(received.rfind("{\"t\":0,", 0), 0u) << received.substr(0, 100);
     EXPECT_NE(received.find("\"ev\":\"exit\",\"code\":3}\n"), std::string::npos);
+}
+
+// Every destination is tried before the movie starts: a snapshot's missing folder is
+// found at once, and nothing of the other outputs is written.
+TEST_P(Destinations, ASnapshotsMissingFolderIsFoundBeforeTheMovieStarts) {
+    const std::string missing = (dir_ / "missing" / "s.bin").string();
+    const ProgramRun run = runProgram(GetParam(),
+                                      {"--headless",
+                                       "--keys",
+                                       "n 2 n",
+                                       "--max-seconds",
+                                       "40",
+                                       "--record",
+                                       (dir_ / "r.cast").string(),
+                                       "--trace",
+                                       (dir_ / "t.jsonl").string(),
+                                       "--snapshot",
+                                       "30=" + missing});
+    expectFailure(run, missing);
+}
+
+// A snapshot time the run never reaches is an output that could not be written (exit 1);
+// the other outputs are complete, and nothing temporary is left.
+TEST_P(Destinations, ASnapshotTimeNeverReachedExitsOne) {
+    const ProgramRun run = this->run(
+        outputs[1],
+        (dir_ / "r.cast").string(),
+        {},
+        {"--snapshot", "9=" + (dir_ / "s.bin").string(), "--snapshot", "end=" + (dir_ / "e.bin").string()});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_EQ(run.err,
+              GetParam() + ": cannot write " + (dir_ / "s.bin").string() +
+                  ": the run ended at 4 s, before its time\n");
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir_))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"e.bin", "r.cast"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothMovies, Destinations, testing::Values("brassmoor", "quillhaven"));
