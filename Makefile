@@ -10,22 +10,37 @@ PORT ?= 8000
 # Debian's Emscripten runs its JavaScript tools with whatever node is first on the path.
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
+# Only the build's own progress: no "Entering directory" lines from the make inside cmake.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all setup build run test test-format test-normal test-sanitize test-fuzz test-web format lint bench web serve clean
+.PHONY: all setup configure build run install test test-format test-normal test-sanitize test-fuzz test-web format lint bench web serve clean
 
 all: build
 
 setup:
 	@scripts/setup
 
-build: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
 
-run: build
-	@./$(BUILD)/$(MOVIE)
+configure: setup
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
+# Only the program it plays and what that needs. A Ctrl+C ends the movie, which gives the
+# terminal back; the recipe's shell outlives it (catching the interrupt itself) and calls
+# that a normal end, so make has nothing to report.
+run: configure
+	@cmake --build $(BUILD) -j$(JOBS) --target $(MOVIE)
+	@trap : INT; ./$(BUILD)/$(MOVIE) || [ $$? -eq 130 ]
+
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Every stage, then one summary of them all.
+TEST_STARTED := $(shell date +%s)
 test: test-format test-normal test-sanitize test-fuzz test-web
+	@scripts/test_summary $(TEST_STARTED) $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(words $(CXX_FILES))
 
 # Every tracked C++ file in the house style (.clang-format); fails naming the first
 # file that is not.

@@ -208,6 +208,12 @@ void checkTogether(CommandLine& line) {
 
 }  // namespace
 
+std::vector<OptionName> knownOptions() {
+    std::vector<OptionName> names;
+    for (const OptionRow& row : optionTable) names.push_back({row.name, row.takesValue});
+    return names;
+}
+
 ProgramOptions parseOptions(int argc, char** argv) {
     CommandLine line;
     for (int i = 1; i < argc; ++i) {
@@ -260,12 +266,13 @@ window, or headless on a virtual clock.
   --colours auto|palette|24bit|256|16
                           the terminal's colours: palette sets the terminal's own 16
                           colours from the colour table (given back at exit); auto
-                          (the default) uses it where the terminal answers for them
+                          (the default) uses it where the terminal answers for them;
+                          --colors is the same
   --graphics auto|sixel|kitty|off
                           draw the VGA picture in the terminal as images (auto: in a
                           terminal with Sixel or kitty graphics, once the movie has
                           loaded one of its own fonts)
-  --help                  show this help and exit
+  -h, --help              show this help and exit
   --version               show the version and exit
 
 Keys while playing: any key cuts a pause short, Esc during a pause ends the movie,

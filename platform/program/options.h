@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/frontends.h"
@@ -36,3 +37,11 @@ struct ProgramOptions {
 ProgramOptions parseOptions(int argc, char** argv);
 
 std::string usageText(const char* program);
+
+// Every option the parser knows, in its table's order, for the help's, the manual's and
+// the shell completions' checks and for the completions' generator.
+struct OptionName {
+    std::string_view name;
+    bool takesValue;
+};
+std::vector<OptionName> knownOptions();
