@@ -19,6 +19,7 @@
 #include "platform/terminal/imagelayout.h"
 #include "platform/terminal/sixel.h"
 #include "tests/raster/png_reader.h"
+#include "tests/terminal/movie_moments.h"
 
 extern char** environ;
 
@@ -85,12 +86,7 @@ TEST(XtermSixel, MovieOneWithTheOscarFontLooksAsItsSnapshots) {
                                      BRASSMOOR_PROGRAM,
                                      "--graphics",
                                      "sixel"};
-    constexpr int snapshotCount = 60;  // every half second from 4 s
-    for (int i = 0; i < snapshotCount; ++i) {
-        args.push_back("--snapshot");
-        args.push_back(std::to_string(4 + i / 2) + (i % 2 ? ".5" : "") + "=" +
-                       (dir / ("s" + std::to_string(i) + ".png")).string());
-    }
+    for (const std::string& arg : momentArguments(dir.string())) args.push_back(arg);
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -124,24 +120,10 @@ TEST(XtermSixel, MovieOneWithTheOscarFontLooksAsItsSnapshots) {
         waitpid(xterm, &status, 0);
     }
 
-    // The longest still stretch among the snapshots: the screen must have shown it.
-    std::vector<RgbImage> snapshots;
-    // Those after Ctrl+C were never taken.
-    for (int i = 0; fs::exists(dir / ("s" + std::to_string(i) + ".png")); ++i)
-        snapshots.push_back(readPng((dir / ("s" + std::to_string(i) + ".png")).string()));
-    const int taken = static_cast<int>(snapshots.size());
-    int bestStart = 0, bestLength = 0;
-    for (int start = 0; start < taken;) {
-        int length = 1;
-        while (start + length < taken && snapshots[start + length].pixels == snapshots[start].pixels)
-            ++length;
-        if (length > bestLength) {
-            bestStart = start;
-            bestLength = length;
-        }
-        start += length;
-    }
-    ASSERT_GE(bestLength, 4) << "a still stretch of two seconds";
+    // The viewer's answer reached the movie; the screen must have shown its longest still stretch.
+    EXPECT_TRUE(fontLoaded(dir.string()));
+    const StillStretch still = longestStillStretch(dir.string());
+    ASSERT_GE(still.snapshots, 4) << "a still stretch of two seconds";
     ASSERT_FALSE(screenshots.empty());
 
     const RgbImage& first = screenshots.front();
@@ -151,13 +133,12 @@ TEST(XtermSixel, MovieOneWithTheOscarFontLooksAsItsSnapshots) {
     const int left = border + (screen.columns * screen.cellWidth - layout.width) / 2;
     const int top = border + (screen.rows * screen.cellHeight - layout.height) / 2;
     ASSERT_EQ(layout.width, rasterWidth) << "the picture at scale 1 in this xterm";
-    const RgbImage expected = asSixelShows(snapshots[bestStart]);
+    const RgbImage expected = asSixelShows(still.picture);
     int matches = 0;
     for (const RgbImage& shot : screenshots) {
         if (closeEnough(expected, crop(shot, left, top, rasterWidth, rasterHeight))) ++matches;
     }
-    EXPECT_GE(matches, 1) << "a screenshot equal to the snapshot at " << 4 + bestStart / 2.0
-                          << " s; last one: "
+    EXPECT_GE(matches, 1) << "a screenshot equal to the snapshot at " << still.start << " s; last one: "
                           << firstDifference(expected,
                                              crop(screenshots.back(), left, top, rasterWidth, rasterHeight));
     fs::remove_all(dir);
