@@ -6,22 +6,10 @@
 #include "platform/output_file.h"
 
 #include <algorithm>
-#include <ctime>
 
 namespace {
 
 Machine* current = nullptr;
-
-constexpr std::uint32_t headlessStartOfDay = 20 * 360000;  // 20:00:00.00, the same every run
-
-std::uint32_t localTimeOfDay() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    localtime_r(&now.tv_sec, &local);
-    return static_cast<std::uint32_t>((local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * 100 +
-                                      now.tv_nsec / 10'000'000);
-}
 
 }  // namespace
 
@@ -38,8 +26,8 @@ void setCurrentMachine(Machine* machine) {
 Machine::Machine(Frontend& frontend, Settings settings)
     : frontend_(frontend),
       settings_(std::move(settings)),
-      typist_(std::move(settings_.keys)),
-      startOfDay_(frontend.realTime() ? localTimeOfDay() : headlessStartOfDay) {}
+      clock_(frontend.realTime()),
+      typist_(std::move(settings_.keys)) {}
 
 template <class Call>
 void Machine::notify(Call call) {
@@ -51,7 +39,7 @@ void Machine::notify(Call call) {
 }
 
 void Machine::emit(const MachineEvent& event) {
-    notify([&](MachineObserver& observer) { observer.onEvent(now_, event); });
+    notify([&](MachineObserver& observer) { observer.onEvent(now(), event); });
 }
 
 std::optional<Nanos> Machine::nextAlarm() const {
@@ -64,7 +52,7 @@ std::optional<Nanos> Machine::nextAlarm() const {
 }
 
 void Machine::typeScriptedKey() {
-    const PcKey key = typist_.type(now_);
+    const PcKey key = typist_.type(now());
     const bool kept = keyboard.push(key);
     emit({"key_typed", "code", key.ascii, "scan", key.scan});
     if (!kept) emit({"key_dropped", "code", key.ascii, "scan", key.scan});
@@ -76,11 +64,12 @@ void Machine::typeScriptedKey() {
 // observers still hear of every beat.
 Nanos Machine::nextStop(Nanos t, bool presented) const {
     constexpr std::uint64_t blinkEdge = VideoAdapter::blinkHalfPeriodBeats;
-    std::uint64_t wakeBeat = nextBeat_;
-    if (presented && frontend_.realTime()) wakeBeat = (nextBeat_ + blinkEdge - 1) / blinkEdge * blinkEdge;
+    std::uint64_t wakeBeat = clock_.nextBeat();
+    if (presented && frontend_.realTime())
+        wakeBeat = (clock_.nextBeat() + blinkEdge - 1) / blinkEdge * blinkEdge;
     Nanos step = std::min(t, beatTime(wakeBeat));
-    if (const auto key = typist_.nextTime(now_)) step = std::min(step, *key);
-    if (const auto alarm = nextAlarm()) step = std::min(step, std::max(*alarm, now_));
+    if (const auto key = typist_.nextTime(now())) step = std::min(step, *key);
+    if (const auto alarm = nextAlarm()) step = std::min(step, std::max(*alarm, now()));
     if (settings_.timeLimit) step = std::min(step, *settings_.timeLimit);
     return step;
 }
@@ -101,9 +90,9 @@ void Machine::waitOnScreen(Nanos until) {
 // one was presented.
 bool Machine::passBeats() {
     std::optional<std::uint64_t> lastPassed;
-    while (beatTime(nextBeat_) <= now_) {
-        notify([this](MachineObserver& observer) { observer.onBeat(video, nextBeat_); });
-        lastPassed = nextBeat_++;
+    while (clock_.beatDue()) {
+        notify([this](MachineObserver& observer) { observer.onBeat(video, clock_.nextBeat()); });
+        lastPassed = clock_.passBeat();
     }
     if (!lastPassed) return false;
     try {
@@ -116,7 +105,7 @@ bool Machine::passBeats() {
 
 void Machine::ringAlarms() {
     notify([this](MachineObserver& observer) {
-        if (const auto alarm = observer.nextAlarm(); alarm && *alarm <= now_) observer.onAlarm(video, now_);
+        if (const auto alarm = observer.nextAlarm(); alarm && *alarm <= now()) observer.onAlarm(video, now());
     });
 }
 
@@ -126,13 +115,13 @@ void Machine::advanceTo(Nanos t) {
     for (;;) {
         const Nanos step = nextStop(t, presented);
         waitOnScreen(step);
-        now_ = std::max(now_, step);
+        clock_.moveTo(step);
         if (passBeats()) presented = true;
-        while (typist_.nextTime(now_) == now_) typeScriptedKey();
+        while (typist_.nextTime(now()) == now()) typeScriptedKey();
         ringAlarms();
-        if (limit && now_ >= *limit && t > *limit)
+        if (limit && now() >= *limit && t > *limit)
             end({3, "the time limit of " + secondsText(*limit) + " s passed"});
-        if (now_ >= t && beatTime(nextBeat_) > t) return;
+        if (now() >= t && beatTime(clock_.nextBeat()) > t) return;
     }
 }
 
@@ -182,24 +171,24 @@ void Machine::beep() {
 }
 
 bool Machine::keyPressed() {
-    if (const Nanos cost = busyLoops_.keyPoll(); cost > 0) advanceTo(now_ + cost);
+    if (const Nanos cost = busyLoops_.keyPoll(); cost > 0) advanceTo(now() + cost);
     return pendingScan_.has_value() || !keyboard.empty();
 }
 
 void Machine::waitForKey() {
     // The viewer answers with the script's next key when it has no time of its own.
-    if (!typist_.ranOut() && !typist_.nextTime(now_)) {
+    if (!typist_.ranOut() && !typist_.nextTime(now())) {
         typeScriptedKey();
         return;
     }
     if (frontend_.realTime()) {
-        advanceTo(beatTime(nextBeat_));
+        advanceTo(beatTime(clock_.nextBeat()));
         return;
     }
     if (typist_.ranOut()) {
-        end({3, "the key script ran out at " + secondsText(now_) + " s, where the movie waited for a key"});
+        end({3, "the key script ran out at " + secondsText(now()) + " s, where the movie waited for a key"});
     }
-    advanceTo(*typist_.nextTime(now_));
+    advanceTo(*typist_.nextTime(now()));
 }
 
 std::uint8_t Machine::readKey() {
@@ -225,13 +214,12 @@ std::uint8_t Machine::inPort(std::uint16_t port) {
         return video.inDataPort();
     }
     if (port != 0x3DA) return 0xFF;
-    const auto inRetrace = [this] { return now_ - beatTime(beatAt(now_)) < retraceLength(); };
-    bool retrace = inRetrace();
+    bool retrace = clock_.inRetrace();
     if (busyLoops_.statusSpin(retrace)) {
         // A program spinning on the status bit: the clock moves to the bit's next change.
-        const std::uint64_t frame = beatAt(now_);
+        const std::uint64_t frame = clock_.frame();
         advanceTo(retrace ? beatTime(frame) + retraceLength() : beatTime(frame + 1));
-        retrace = inRetrace();
+        retrace = clock_.inRetrace();
     }
     busyLoops_.statusRead(retrace);
     return retrace ? 0x09 : 0x00;  // bit 3 vertical retrace, bit 0 display disabled
@@ -246,7 +234,7 @@ void Machine::outPort(std::uint16_t port, std::uint8_t value) {
 void Machine::disableInterrupts() { dacWritten_ = dacRead_ = false; }
 
 void Machine::enableInterrupts() {
-    const auto frame = static_cast<std::int64_t>(beatAt(now_));
+    const auto frame = static_cast<std::int64_t>(clock_.frame());
     if (dacRead_) emit({"dac_read", "frame", frame});
     if (dacWritten_) emit({"dac_write", "frame", frame});
     dacWritten_ = dacRead_ = false;
@@ -255,13 +243,10 @@ void Machine::enableInterrupts() {
 void Machine::delay(std::uint16_t ms) {
     leaveBusyLoops();
     emit({"delay", "ms", ms});
-    advanceTo(now_ + ms * nanosPerMilli);
+    advanceTo(now() + ms * nanosPerMilli);
 }
 
-std::uint32_t Machine::timeOfDayHundredths() const {
-    constexpr std::uint32_t day = 24 * 360000;
-    return static_cast<std::uint32_t>((startOfDay_ + now_ / 10'000'000) % day);
-}
+std::uint32_t Machine::timeOfDayHundredths() const { return clock_.timeOfDayHundredths(); }
 
 void Machine::exitProcess(int code) { end({code, ""}); }
 
@@ -272,8 +257,8 @@ void Machine::end(const MachineExit& reason) {
         ending_ = true;
         for (MachineObserver* observer : observers_) {
             try {
-                observer->onEvent(now_, {"exit", "code", exit.code});
-                observer->onExit(video, now_, exit.code);
+                observer->onEvent(now(), {"exit", "code", exit.code});
+                observer->onExit(video, now(), exit.code);
             } catch (const OutputError& error) {
                 if (exit.code == 0 || exit.code == 3) exit = {1, error.what()};
             }

@@ -13,6 +13,7 @@
 #include "platform/frontend.h"
 #include "platform/keyboard.h"
 #include "platform/keyscript.h"
+#include "platform/machine_clock.h"
 #include "platform/typist.h"
 
 // How a run ends: exit code 0 from the movie, 1 for a failed output, 3 when a headless
@@ -48,7 +49,7 @@ public:
 
     void addObserver(MachineObserver& observer) { observers_.push_back(&observer); }
 
-    Nanos now() const { return now_; }
+    Nanos now() const { return clock_.now(); }
 
     // The services of engine/machine.h's namespace machine.
     void setVideoMode(std::uint8_t mode);
@@ -94,14 +95,12 @@ private:
     Frontend& frontend_;
     Settings settings_;
     std::vector<MachineObserver*> observers_;
-    Nanos now_ = 0;
-    std::uint64_t nextBeat_ = 0;  // the first beat not yet presented
+    MachineClock clock_;
     KeyTypist typist_;
     BusyLoops busyLoops_;
     std::optional<std::uint8_t> pendingScan_;
     bool dacWritten_ = false, dacRead_ = false;
     bool ending_ = false;
-    std::uint32_t startOfDay_;  // time of day at start, in hundredths
 };
 
 // The machine the engine's services reach; set by the program's start or by a test.
