@@ -187,10 +187,15 @@ void PtySession::pump(std::chrono::milliseconds timeout) {
         std::this_thread::sleep_for(timeout);
         return;
     }
+    const auto start = std::chrono::steady_clock::now();
     pollfd readable{master_, POLLIN, 0};
     if (poll(&readable, 1, static_cast<int>(timeout.count())) <= 0) return;
     char buffer[65536];
-    const ssize_t n = read(master_, buffer, sizeof buffer);
+    std::size_t wanted = sizeof buffer;
+    if (readRate_ > 0)
+        wanted = std::max<std::size_t>(1, readRate_ * static_cast<std::size_t>(timeout.count()) / 1000);
+    const ssize_t n = read(master_, buffer, std::min(wanted, sizeof buffer));
+    if (readRate_ > 0) std::this_thread::sleep_until(start + timeout);
     if (n <= 0) {
         if (n == 0 || errno == EIO) std::this_thread::sleep_for(timeout);  // nobody has the slave open
         return;

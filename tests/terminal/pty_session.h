@@ -41,6 +41,9 @@ public:
 
     // Lets the program's output pile up unread for a while, as a terminal that is slow to draw.
     void stall(std::chrono::milliseconds duration);
+    // Reads the program's output at most this fast from now on, as over a slow link; 0: at
+    // once, as it comes.
+    void limitReading(std::size_t bytesPerSecond) { readRate_ = bytesPerSecond; }
     // Reads the program's output until `done` holds or `timeout` passes; false on timeout.
     bool waitFor(const std::function<bool()>& done,
                  std::chrono::milliseconds timeout = std::chrono::seconds(10));
@@ -72,6 +75,7 @@ private:
     int statusPipe_ = -1;  // the program's pid, then its stops
     bool reaped_ = false;
     std::string directory_;
+    std::size_t readRate_ = 0;
     std::string output_;
     std::string modesAtStart_;
     VTermModel screen_;

@@ -305,25 +305,31 @@ TEST(TerminalFrontend, WritesNothingWhileThePictureIsStill) {
     EXPECT_TRUE(session.waitForExit());
 }
 
-// A terminal that stops reading for most of a fade: the fade ends on time all the same,
-// frames the terminal could not take are dropped, and the newest is shown.
+// A terminal that stops reading for most of a fade, or that takes 32 KB a second: the
+// fade ends on time all the same, frames the terminal could not take are dropped, and
+// once it has caught up it shows the newest.
 TEST(TerminalFrontend, DropsFramesForASlowTerminalRatherThanWaitingForIt) {
-    std::size_t bytes[2] = {};
-    for (const bool slow : {false, true}) {
+    enum class Link { fast, stalled, slow };
+    std::size_t bytes[3] = {};
+    for (const Link link : {Link::fast, Link::stalled, Link::slow}) {
+        SCOPED_TRACE(static_cast<int>(link));
         PtySession session(driver("fade"), terminalOptions());
         ASSERT_TRUE(session.waitFor([&] { return patternShown(session); }));
-        if (slow) session.stall(1500ms);
+        if (link == Link::stalled) session.stall(1500ms);
+        if (link == Link::slow) session.limitReading(32 * 1024);
         // The fade is over when the driver shows its cursor for the keys.
         ASSERT_TRUE(session.waitFor([&] { return session.screen().cursorVisible(); }));
+        session.limitReading(0);
         session.waitFor([] { return false; }, 100ms);
         VideoAdapter video;
         drawTestPattern(video);
         expectPattern(session, video);
-        bytes[slow] = session.output().size();
+        bytes[static_cast<int>(link)] = session.output().size();
         session.send("q");
         EXPECT_TRUE(session.waitForExit());
     }
-    EXPECT_LT(bytes[1], bytes[0] * 3 / 4) << "a slow terminal is sent fewer frames";
+    EXPECT_LT(bytes[1], bytes[0] * 3 / 4) << "a stalled terminal is sent fewer frames";
+    EXPECT_LT(bytes[2], bytes[0] * 3 / 4) << "a slow terminal is sent fewer frames";
 }
 
 TEST(TerminalFrontend, EndsWhenTheTerminalHangsUp) {
