@@ -252,6 +252,7 @@ std::string TerminalEncoder::encode(const VideoAdapter& video, std::uint64_t fra
         lineDrawingOn_ = false;
     }
 
+    const std::size_t paletteBytes = paletteChanges.size();
     std::string body = std::move(paletteChanges);
     body += std::exchange(clear_, {});
     if (!cells.empty() && !layout_.synchronized && cursorShown_ == CursorShown::shown) {
@@ -267,6 +268,12 @@ std::string TerminalEncoder::encode(const VideoAdapter& video, std::uint64_t fra
     } else if (cursorShown_ != CursorShown::hidden) {
         body += "\x1b[?25l";
         cursorShown_ = CursorShown::hidden;
+    }
+    if (depth_ == ColourDepth::terminalPalette && paletteBytes > 0 && body.size() == paletteBytes &&
+        !layout_.synchronized) {
+        // xterm redraws the cells of a changed palette entry only once something other
+        // than a palette sequence follows: the cursor's state, said again, is such a thing.
+        body += cursorShown_ == CursorShown::shown ? "\x1b[?25h" : "\x1b[?25l";
     }
     if (body.empty() || !layout_.synchronized) return body;
     return "\x1b[?2026h" + body + "\x1b[?2026l";

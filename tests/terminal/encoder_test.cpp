@@ -235,12 +235,14 @@ TEST(TerminalEncoder, SetsTheTerminalsPaletteAndFadesByItAlone) {
     std::size_t sequences = 0;
     for (std::size_t at; (at = rest.find("\x1b]4;")) == 0; ++sequences)
         rest.erase(0, rest.find("\x1b\\") + 2);
-    EXPECT_EQ(rest, "") << "nothing but palette entries";
+    // Nothing but palette entries, and the cursor's state said again: xterm redraws the
+    // cells only once something else follows them.
+    EXPECT_EQ(rest, "\x1b[?25h");
     EXPECT_EQ(sequences, 15u) << "black stays black";
 
     // A palette register pointed elsewhere changes that colour's entry only.
     video.palette[6] = 6;
-    EXPECT_EQ(encoder.encode(video, 2), "\x1b]4;3;rgb:55/55/00\x1b\\");
+    EXPECT_EQ(encoder.encode(video, 2), "\x1b]4;3;rgb:55/55/00\x1b\\\x1b[?25h");
     EXPECT_EQ(encoder.encode(video, 3), "");
     // Once the terminal was given back (its palette with it), every entry is set again.
     encoder.forget();
