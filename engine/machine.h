@@ -58,3 +58,7 @@ TimeOfDay timeOfDay();
 [[noreturn]] void exitProcess(std::uint8_t code);
 
 }  // namespace machine
+
+// The story's scenes: a script names each block of its story as the block begins. The
+// player lists them and seeks to them; a mark takes no movie time and leaves no trace.
+void beginScene(const char* name);

@@ -40,18 +40,24 @@ Nanos steadyNow() {
 }
 
 Nanos RealClock::now() const {
-    const auto at = paused_ ? pausedAt_ : std::chrono::steady_clock::now();
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(at - start_).count();
+    if (holds_ != 0) return anchorTime_;
+    const auto wall = std::chrono::steady_clock::now() - anchor_;
+    const auto passed = std::chrono::duration_cast<std::chrono::nanoseconds>(wall).count();
+    return anchorTime_ + static_cast<Nanos>(static_cast<double>(passed) * speed_);
 }
 
-void RealClock::pause() {
-    if (paused_) return;
-    pausedAt_ = std::chrono::steady_clock::now();
-    paused_ = true;
+void RealClock::hold(unsigned reason, bool on) {
+    if (((holds_ & reason) != 0) == on) return;
+    setNow(now());
+    holds_ = on ? holds_ | reason : holds_ & ~reason;
 }
 
-void RealClock::resume() {
-    if (!paused_) return;
-    start_ += std::chrono::steady_clock::now() - pausedAt_;
-    paused_ = false;
+void RealClock::setSpeed(double speed) {
+    setNow(now());
+    speed_ = speed;
+}
+
+void RealClock::setNow(Nanos movieTime) {
+    anchorTime_ = movieTime;
+    anchor_ = std::chrono::steady_clock::now();
 }

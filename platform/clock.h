@@ -26,18 +26,28 @@ std::string secondsText(Nanos t);
 // Monotonic time from an arbitrary start, for timeouts and key timing.
 Nanos steadyNow();
 
-// The real clock: monotonic time since start, less the time the program was stopped.
+// The real clock a screen paces the movie by: monotonic time since start, run at the
+// player's speed, less the time the program was stopped or the viewer paused it; a seek
+// sets it to the movie time it lands on.
 class RealClock {
 public:
-    RealClock() : start_(std::chrono::steady_clock::now()) {}
+    RealClock() : anchor_(std::chrono::steady_clock::now()) {}
     Nanos now() const;
     // Time from now on is not counted until `resume` (the program was stopped by Ctrl+Z).
-    void pause();
-    void resume();
-    bool paused() const { return paused_; }
+    void pause() { hold(stopped, true); }
+    void resume() { hold(stopped, false); }
+    void pauseForViewer(bool paused) { hold(viewer, paused); }
+    bool pausedByViewer() const { return (holds_ & viewer) != 0; }
+    void setSpeed(double speed);
+    void setNow(Nanos movieTime);
+    bool paused() const { return (holds_ & stopped) != 0; }
 
 private:
-    std::chrono::steady_clock::time_point start_;
-    std::chrono::steady_clock::time_point pausedAt_{};
-    bool paused_ = false;
+    static constexpr unsigned stopped = 1, viewer = 2;
+    void hold(unsigned reason, bool on);
+
+    std::chrono::steady_clock::time_point anchor_;  // when the clock last read anchorTime_
+    Nanos anchorTime_ = 0;
+    double speed_ = 1;
+    unsigned holds_ = 0;
 };

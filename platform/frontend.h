@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "platform/adapter.h"
 #include "platform/clock.h"
-
-class KeyboardBuffer;
+#include "platform/keyboard.h"
 
 // One thing the machine did, with up to two named whole-number fields:
 // {"ev":"delay","ms":100}, {"ev":"cursor_shape","start":32,"end":32}.
@@ -32,8 +32,16 @@ public:
 
     // Wait until movie time `deadline` on the front-end's real clock (monotonic time
     // since start, less any time the program was stopped or paused), delivering the keys
-    // typed meanwhile into `keys`. Headless front-ends return at once.
-    virtual void waitUntil(Nanos deadline, KeyboardBuffer& keys) = 0;
+    // typed meanwhile into `keys`, or until `keys` is interrupted. Headless front-ends
+    // return at once.
+    virtual void waitUntil(Nanos deadline, KeySink& keys) = 0;
+
+    // The clock a screen paces by, which the player pauses, speeds and sets; none headless.
+    virtual RealClock* movieClock() { return nullptr; }
+
+    // The player's one line beside the page ("paused"), where it covers nothing of the
+    // page: below it when the screen has a row there, else in the title. Empty clears it.
+    virtual void showStatus(const std::string& /*text*/) {}
 
     virtual void beep() {}
 

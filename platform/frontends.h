@@ -22,6 +22,7 @@ struct TerminalOptions {
     std::optional<ColourDepth> colours;  // empty: the best the terminal offers (auto)
     GraphicsChoice graphics = GraphicsChoice::automatic;
     std::string program;  // the name a notice after the run begins with
+    std::string title;    // the movie's, for the player's status in the title bar
 };
 
 // Takes the terminal (alternate screen, raw keys) until the front-end is destroyed.

@@ -7,6 +7,6 @@
 class HeadlessFrontend : public Frontend {
 public:
     void present(const VideoAdapter& /*video*/, std::uint64_t /*frame*/) override {}
-    void waitUntil(Nanos /*deadline*/, KeyboardBuffer& /*keys*/) override {}
+    void waitUntil(Nanos /*deadline*/, KeySink& /*keys*/) override {}
     bool realTime() const override { return false; }
 };

@@ -10,11 +10,22 @@ struct PcKey {
     friend bool operator==(const PcKey&, const PcKey&) = default;
 };
 
-class KeyboardBuffer {
+// Where a front-end delivers the keys typed on it: the player keeps its own keys, the
+// movie's go on to the keyboard buffer.
+class KeySink {
+public:
+    virtual ~KeySink() = default;
+    virtual void type(PcKey key) = 0;
+    // A player key wants the machine: the front-end's wait returns at once.
+    virtual bool interrupted() const { return false; }
+};
+
+class KeyboardBuffer : public KeySink {
 public:
     static constexpr int capacity = 15;  // the BIOS's 16 word slots, one always free
 
     bool push(PcKey key);  // false when full: the key is dropped
+    void type(PcKey key) override { push(key); }
     bool empty() const { return count_ == 0; }
     int size() const { return count_; }
     PcKey pop();

@@ -4,12 +4,15 @@
 #include "engine/machine.h"
 #include "platform/crc32.h"
 #include "platform/output_file.h"
+#include "platform/player/player.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
 Machine* current = nullptr;
+constexpr std::size_t scenesReserved = 64;
 
 }  // namespace
 
@@ -27,10 +30,15 @@ Machine::Machine(Frontend& frontend, Settings settings)
     : frontend_(frontend),
       settings_(std::move(settings)),
       clock_(frontend.realTime()),
-      typist_(std::move(settings_.keys)) {}
+      powerOn_(video),
+      typist_(std::move(settings_.keys)) {
+    scenes_.reserve(scenesReserved);  // a run allocates nothing once it plays
+}
 
+// While a seek runs, nobody hears of the run: the outputs go on from where it lands.
 template <class Call>
 void Machine::notify(Call call) {
+    if (seek_) return;
     try {
         for (MachineObserver* observer : observers_) call(*observer);
     } catch (const OutputError& error) {
@@ -51,6 +59,11 @@ std::optional<Nanos> Machine::nextAlarm() const {
     return soonest;
 }
 
+void Machine::typeByViewer(PcKey key) {
+    keyboard.push(key);
+    typist_.typedByViewer(waitEnd_, key);
+}
+
 void Machine::typeScriptedKey() {
     const PcKey key = typist_.type(now());
     const bool kept = keyboard.push(key);
@@ -65,20 +78,27 @@ void Machine::typeScriptedKey() {
 Nanos Machine::nextStop(Nanos t, bool presented) const {
     constexpr std::uint64_t blinkEdge = VideoAdapter::blinkHalfPeriodBeats;
     std::uint64_t wakeBeat = clock_.nextBeat();
-    if (presented && frontend_.realTime())
+    if (presented && frontend_.realTime() && !seek_)
         wakeBeat = (clock_.nextBeat() + blinkEdge - 1) / blinkEdge * blinkEdge;
     Nanos step = std::min(t, beatTime(wakeBeat));
     if (const auto key = typist_.nextTime(now())) step = std::min(step, *key);
-    if (const auto alarm = nextAlarm()) step = std::min(step, std::max(*alarm, now()));
+    if (const auto seek = seekTime()) step = std::min(step, std::max(*seek, now()));
+    if (const auto alarm = nextAlarm(); alarm && !seek_) step = std::min(step, std::max(*alarm, now()));
     if (settings_.timeLimit) step = std::min(step, *settings_.timeLimit);
     return step;
 }
 
-// On a screen, real time passes until movie time `until`, keys arriving meanwhile.
+// On a screen, real time passes until movie time `until`, keys arriving meanwhile; the
+// player's keys end the wait early. A seek waits for nothing.
 void Machine::waitOnScreen(Nanos until) {
-    if (!frontend_.realTime()) return;
+    if (!frontend_.realTime() || seek_) return;
+    waitEnd_ = until;
     try {
-        frontend_.waitUntil(until, keyboard);
+        if (player_) {
+            frontend_.waitUntil(until, *player_);
+        } else {
+            frontend_.waitUntil(until, keyboard);
+        }
     } catch (const SignalExit& signal) {
         end({128 + signal.signal, "", signal.signal});
     } catch (const ViewerQuit&) {
@@ -94,7 +114,7 @@ bool Machine::passBeats() {
         notify([this](MachineObserver& observer) { observer.onBeat(video, clock_.nextBeat()); });
         lastPassed = clock_.passBeat();
     }
-    if (!lastPassed) return false;
+    if (!lastPassed || seek_) return false;
     try {
         frontend_.present(video, *lastPassed);
     } catch (const SignalExit& signal) {
@@ -113,16 +133,72 @@ void Machine::advanceTo(Nanos t) {
     const std::optional<Nanos> limit = settings_.timeLimit;
     bool presented = false;
     for (;;) {
+        if (player_ && !seek_) player_->act();  // may start a seek, or throw Rewind
         const Nanos step = nextStop(t, presented);
         waitOnScreen(step);
         clock_.moveTo(step);
         if (passBeats()) presented = true;
         while (typist_.nextTime(now()) == now()) typeScriptedKey();
         ringAlarms();
+        if (const auto seek = seekTime(); seek && now() >= *seek) land(false);
         if (limit && now() >= *limit && t > *limit)
             end({3, "the time limit of " + secondsText(*limit) + " s passed"});
         if (now() >= t && beatTime(clock_.nextBeat()) > t) return;
     }
+}
+
+void Machine::seekForward(const SeekTarget& target) {
+    const Nanos from = seek_ ? seek_->from : now();
+    seek_ = Seek{target, from};
+}
+
+void Machine::seekBack(const SeekTarget& target) { throw Rewind{target, now()}; }
+
+// The run from power-on, with the same time of day (so the same random seed); the keys
+// logged up to the target are typed again at their times, those after it are forgotten.
+void Machine::restart(const Rewind& rewind) {
+    typist_.restart(rewind.target.time.value_or(0));
+    busyLoops_ = BusyLoops{};
+    video = powerOn_;
+    keyboard.clear();
+    clock_.restart();
+    pendingScan_.reset();
+    dacWritten_ = dacRead_ = false;
+    scenes_.clear();
+    seek_ = Seek{rewind.target, rewind.from};
+}
+
+// A seek by time lands there; one to a scene lands at the scene's mark.
+std::optional<Nanos> Machine::seekTime() const {
+    if (!seek_ || seek_->target.scene()) return std::nullopt;
+    return seek_->target.time;
+}
+
+void Machine::land(bool waitingForKey) {
+    const Seek seek = *seek_;
+    seek_.reset();
+    if (RealClock* clock = frontend_.movieClock()) clock->setNow(now());
+    emit({"seek", "from", seek.from / nanosPerMilli, "to", now() / nanosPerMilli});
+    present();
+    if (player_) player_->landed(seek.target, waitingForKey);
+}
+
+void Machine::present() {
+    if (!frontend_.realTime()) return;
+    try {
+        frontend_.present(video, beatAt(now()));
+    } catch (const SignalExit& signal) {
+        end({128 + signal.signal, "", signal.signal});
+    }
+}
+
+void Machine::beginScene(const char* name) {
+    scenes_.push_back({static_cast<int>(scenes_.size()) + 1, name, now()});
+    if (!seek_) return;
+    const SeekTarget& target = seek_->target;
+    if (target.sceneNumber == scenes_.back().number ||
+        (!target.sceneName.empty() && target.sceneName == std::string_view(name)))
+        land(false);
 }
 
 void Machine::setVideoMode(std::uint8_t mode) {
@@ -175,20 +251,29 @@ bool Machine::keyPressed() {
     return pendingScan_.has_value() || !keyboard.empty();
 }
 
+// A key the script types when asked comes at once; a seek stops where nobody has typed
+// the key the movie waits for.
 void Machine::waitForKey() {
-    // The viewer answers with the script's next key when it has no time of its own.
-    if (!typist_.ranOut() && !typist_.nextTime(now())) {
+    if (typist_.nextAsked()) {
         typeScriptedKey();
+        return;
+    }
+    const std::optional<Nanos> at = typist_.nextTime(now());
+    if (seek_) {
+        if (at) {
+            advanceTo(*at);
+        } else {
+            land(true);
+        }
         return;
     }
     if (frontend_.realTime()) {
         advanceTo(beatTime(clock_.nextBeat()));
         return;
     }
-    if (typist_.ranOut()) {
+    if (!at)
         end({3, "the key script ran out at " + secondsText(now()) + " s, where the movie waited for a key"});
-    }
-    advanceTo(*typist_.nextTime(now()));
+    advanceTo(*at);
 }
 
 std::uint8_t Machine::readKey() {
@@ -251,6 +336,7 @@ std::uint32_t Machine::timeOfDayHundredths() const { return clock_.timeOfDayHund
 void Machine::exitProcess(int code) { end({code, ""}); }
 
 void Machine::end(const MachineExit& reason) {
+    if (seek_) land(false);
     MachineExit exit = reason;
     if (!ending_) {
         // An output that fails while the run ends turns the exit into a failure (code 1).

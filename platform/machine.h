@@ -16,6 +16,8 @@
 #include "platform/machine_clock.h"
 #include "platform/typist.h"
 
+class Player;
+
 // How a run ends: exit code 0 from the movie, 1 for a failed output, 3 when a headless
 // run stops (its key script ran out, its time limit passed); or by a signal.
 struct MachineExit {
@@ -32,10 +34,33 @@ public:
     [[noreturn]] virtual void end(const MachineExit& exit) = 0;
 };
 
+// Where a seek goes: a movie time, or the start of a scene (its number in the run, from
+// 1, or its name), or both (a scene already passed, at the time it began).
+struct SeekTarget {
+    std::optional<Nanos> time;
+    int sceneNumber = 0;  // 0: none
+    std::string sceneName;
+    bool scene() const { return sceneNumber != 0 || !sceneName.empty(); }
+};
+
+// A scene as the run passed it.
+struct SceneMark {
+    int number;        // from 1
+    const char* name;  // the script's own text
+    Nanos time;
+};
+
+// Thrown out of the movie by a seek back: the movie plays again from its top (see
+// playMovie), the machine replaying the keys logged up to the target.
+struct Rewind {
+    SeekTarget target;
+    Nanos from;
+};
+
 class Machine {
 public:
     struct Settings {
-        std::vector<ScriptedKey> keys;   // headless: what the viewer types
+        std::vector<ScriptedKey> keys;   // what the viewer types, given in advance
         std::optional<Nanos> timeLimit;  // headless: stop after this much movie time
         ProgramEnd* programEnd = nullptr;
     };
@@ -79,12 +104,33 @@ public:
     // when their time comes, alarms ring, and real time is waited for on a screen.
     void advanceTo(Nanos t);
 
+    // Seeking. Forward, the run goes on with nothing shown, no observer told and no time
+    // waited for, until it reaches the target, or the movie waits for a key that nobody
+    // has typed, or it ends; there it lands (the player hears where). Back, the movie is
+    // thrown out (Rewind) and `restart` begins the run again from power-on.
+    void seekForward(const SeekTarget& target);
+    [[noreturn]] void seekBack(const SeekTarget& target);
+    void restart(const Rewind& rewind);
+    void allowRewinds() { rewindable_ = true; }
+    bool rewindable() const { return rewindable_; }
+    bool seeking() const { return seek_.has_value(); }
+
+    void setPlayer(Player* player) { player_ = player; }
+    void typeByViewer(PcKey key);  // a key typed on the screen, during a wait
+    void report(const MachineEvent& event) { emit(event); }
+    void present();  // the screen shows the adapter now (after a seek, the help)
+
+    void beginScene(const char* name);
+    const std::vector<SceneMark>& scenes() const { return scenes_; }
+
 private:
     template <class Call>
     void notify(Call call);
     void emit(const MachineEvent& event);
     std::optional<Nanos> nextAlarm() const;
     Nanos nextStop(Nanos t, bool presented) const;
+    std::optional<Nanos> seekTime() const;
+    void land(bool waitingForKey);
     void waitOnScreen(Nanos until);
     bool passBeats();
     void ringAlarms();
@@ -96,6 +142,16 @@ private:
     Settings settings_;
     std::vector<MachineObserver*> observers_;
     MachineClock clock_;
+    Player* player_ = nullptr;
+    VideoAdapter powerOn_;  // the adapter as the run found it, for a restart
+    struct Seek {
+        SeekTarget target;
+        Nanos from;
+    };
+    std::optional<Seek> seek_;
+    bool rewindable_ = false;
+    Nanos waitEnd_ = 0;  // the deadline of the screen's wait: when keys typed in it count
+    std::vector<SceneMark> scenes_;
     KeyTypist typist_;
     BusyLoops busyLoops_;
     std::optional<std::uint8_t> pendingScan_;

@@ -17,6 +17,9 @@ public:
         if (t > now_) now_ = t;
     }
 
+    // The run starts again at its beginning; the time of day it started at stays.
+    void restart() { now_ = 0, nextBeat_ = 0; }
+
     std::uint64_t nextBeat() const { return nextBeat_; }  // the first beat not yet passed
     bool beatDue() const { return beatTime(nextBeat_) <= now_; }
     std::uint64_t passBeat() { return nextBeat_++; }

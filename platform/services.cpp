@@ -51,3 +51,5 @@ TimeOfDay timeOfDay() {
 void exitProcess(std::uint8_t code) { currentMachine().exitProcess(code); }
 
 }  // namespace machine
+
+void beginScene(const char* name) { currentMachine().beginScene(name); }

@@ -3,6 +3,7 @@
 #include "engine/console.h"
 #include "engine/effects.h"
 #include "engine/gallery.h"
+#include "engine/machine.h"
 #include "engine/pacing.h"
 #include "engine/pages.h"
 #include "engine/text.h"
@@ -96,10 +97,16 @@ void credits() {
 }  // namespace
 
 void playEnding() {
+    beginScene("inspector-and-robber");
     inspectorAndRobber();
+    beginScene("chase");
     carChase();
+    beginScene("after-the-chase");
     afterTheChase();
+    beginScene("closing-pages");
     closingPages();
+    beginScene("gallery");
     runLogoGallery(brassmoorGallery);
+    beginScene("credits");
     credits();
 }

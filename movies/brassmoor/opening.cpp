@@ -1,6 +1,7 @@
 // Movie one's opening, scenes 1 to 10: the quotations, the quiet town, trouble, the
 // title and its curtain, the robbery, the idle police, two asides and the computer.
 #include "engine/console.h"
+#include "engine/machine.h"
 #include "engine/pacing.h"
 #include "engine/pages.h"
 #include "engine/text.h"
@@ -159,14 +160,24 @@ void theComputer() {
 }  // namespace
 
 void playOpening() {
+    beginScene("quotations");
     openingQuotations();
+    beginScene("quiet-town");
     quietTown();
+    beginScene("trouble");
     trouble();
+    beginScene("title");
     titleAndCurtain();
+    beginScene("robbery");
     robbery();
+    beginScene("police");
     policeDepartment();
+    beginScene("first-aside");
     firstAsideScene();
+    beginScene("morning");
     inspectorsMorning();
+    beginScene("second-aside");
     secondAsideScene();
+    beginScene("computer");
     theComputer();
 }

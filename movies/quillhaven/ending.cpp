@@ -2,6 +2,7 @@
 // customs, the villain's triumph, the closing pages, the logo gallery and the credits.
 #include "engine/console.h"
 #include "engine/gallery.h"
+#include "engine/machine.h"
 #include "engine/pacing.h"
 #include "engine/pages.h"
 #include "engine/text.h"
@@ -111,10 +112,16 @@ void credits() {
 }  // namespace
 
 void playEnding() {
+    beginScene("speech-and-letter");
     speechAndLetter();
+    beginScene("customs");
     theCustoms();
+    beginScene("villains-triumph");
     villainsTriumph();
+    beginScene("closing-pages");
     closingPages();
+    beginScene("gallery");
     runLogoGallery(quillhavenGallery);
+    beginScene("credits");
     credits();
 }

@@ -7,6 +7,19 @@
 #include "movies/quillhaven/script.h"
 #include "platform/program/start.h"
 
+// The whole run after the machine is up; the player plays it again from its top to
+// rebuild an earlier moment.
+namespace {
+
+void playWholeMovie() {
+    resetEngine();
+    runStartup(quillhavenLook);
+    playQuillhaven();
+    runShutdown(quillhavenLook);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     startMachine(argc,
                  argv,
@@ -17,9 +30,7 @@ int main(int argc, char** argv) {
                   MOVIE_GROUP,
                   MOVIE_DATE,
                   oscarFont,
-                  hardcoreFont});
-    resetEngine();
-    runStartup(quillhavenLook);
-    playQuillhaven();
-    runShutdown(quillhavenLook);
+                  hardcoreFont,
+                  quillhavenDefaultAnswers});
+    playMovie(playWholeMovie);
 }

@@ -3,6 +3,7 @@
 #include "engine/console.h"
 #include "engine/effects.h"
 #include "engine/frame.h"
+#include "engine/machine.h"
 #include "engine/pacing.h"
 #include "engine/pages.h"
 #include "engine/text.h"
@@ -127,12 +128,20 @@ void theChase() {
 }  // namespace
 
 void playOpening() {
+    beginScene("dedication");
     dedication();
+    beginScene("makers-logo");
     makersLogo();
+    beginScene("villains-plan");
     villainsPlan();
+    beginScene("title");
     cardAndTitle();
+    beginScene("coming-home");
     comingHome();
+    beginScene("note");
     theNote();
+    beginScene("choice");
     theChoice();
+    beginScene("chase");
     theChase();
 }

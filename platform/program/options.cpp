@@ -73,6 +73,16 @@ std::uint64_t sizeOption(std::string_view option, std::string_view text) {
     return value * unit;
 }
 
+// Exact decimals, so that 0.25 and 4 are in range and 4.0001 is not.
+double speedOption(std::string_view text) {
+    Nanos billionths = 0;
+    if (!parseSeconds(text, billionths) || billionths < nanosPerSecond / 4 ||
+        billionths > 4 * nanosPerSecond) {
+        throw UsageError("--speed takes a number from 0.25 to 4");
+    }
+    return static_cast<double>(billionths) / nanosPerSecond;
+}
+
 std::optional<ColourDepth> coloursOption(std::string_view text) {
     if (text == "auto") return std::nullopt;
     if (text == "palette") return ColourDepth::terminalPalette;
@@ -145,6 +155,17 @@ constexpr OptionRow optionTable[] = {
     {"--colours", true, [](CommandLine& c, std::string_view v) { c.options.colours = coloursOption(v); }},
     {"--colors", true, [](CommandLine& c, std::string_view v) { c.options.colours = coloursOption(v); }},
     {"--graphics", true, [](CommandLine& c, std::string_view v) { c.options.graphics = graphicsOption(v); }},
+    {"--start",
+     true,
+     [](CommandLine& c, std::string_view v) { c.options.start = secondsOption("--start", v); }},
+    {"--scene",
+     true,
+     [](CommandLine& c, std::string_view v) {
+         if (v.empty()) throw UsageError("--scene takes a scene's number or name");
+         c.options.scene = std::string(v);
+     }},
+    {"--list-scenes", false, [](CommandLine& c, std::string_view) { c.options.listScenes = true; }},
+    {"--speed", true, [](CommandLine& c, std::string_view v) { c.options.speed = speedOption(v); }},
 };
 
 const OptionRow& findOption(std::string_view name) {
@@ -186,13 +207,14 @@ void checkTogether(CommandLine& line) {
     if (line.window && line.headless) throw UsageError("--window and --headless exclude each other");
     if (line.headless) options.display = ProgramOptions::Display::headless;
     if (line.window) options.display = ProgramOptions::Display::window;
-    if (!line.headless && options.keysGiven) throw UsageError("--keys goes with --headless");
     if (!line.headless && options.maxTime) throw UsageError("--max-seconds goes with --headless");
     if (options.videoLossless && !options.video) throw UsageError("--video-lossless goes with --video");
     if (!options.exportPictures && (options.font || options.force))
         throw UsageError(std::string(options.font ? "--font" : "--force") + " goes with --export-pictures");
     if (options.exportPictures && options.exportPictures->empty())
         throw UsageError("an output folder name is empty");
+    if (line.headless && options.speed != 1) throw UsageError("--speed goes with a screen");
+    if (options.start && options.scene) throw UsageError("--start and --scene exclude each other");
     for (const std::optional<std::string>* path : {&options.record, &options.video, &options.trace}) {
         if (*path && (*path)->empty()) throw UsageError("an output file name is empty");
     }
@@ -242,11 +264,17 @@ window, or headless on a virtual clock.
 
   --window                play in a window (720x400 VGA picture, custom fonts)
   --headless              no display and no waiting: the movie runs on a virtual clock
-  --keys SCRIPT           with --headless: the keys the viewer types, e.g. "n 2 n Esc@600"
-                          (a key, optionally @SECONDS at that movie time or +SECONDS
-                          after the previous key; names: Esc Enter Space Tab Backspace
-                          Up Down Left Right Home End PgUp PgDn Insert Delete F1..F12
-                          Alt+<letter or digit>)
+  --keys SCRIPT           the keys the viewer types, e.g. "n 2 n Esc@600": a key,
+                          optionally @SECONDS at that movie time or +SECONDS after the
+                          previous key, else typed when the movie asks for a key (names:
+                          Esc Enter Space Tab Backspace Up Down Left Right Home End PgUp
+                          PgDn Insert Delete F1..F12 Alt+<letter or digit>); on a screen
+                          the answers given in advance, and the viewer can still type
+  --start SECONDS         begin at that movie time (headless: the outputs begin there)
+  --scene N|NAME          begin at that scene (see --list-scenes)
+  --list-scenes           print the movie's scenes: number, name, start time in seconds
+                          on the default answers
+  --speed X               run the movie clock at X times the wall clock (0.25 to 4)
   --max-seconds N         with --headless: stop after N seconds of movie time
                           (default 3600)
   --record FILE.cast      also write the run as an asciicast v2 recording
@@ -275,8 +303,11 @@ window, or headless on a virtual clock.
   -h, --help              show this help and exit
   --version               show the version and exit
 
-Keys while playing: any key cuts a pause short, Esc during a pause ends the movie,
-Ctrl+C quits at once.
+Player keys: Ctrl+S pauses (again, or Ctrl+Q, resumes; in the window also Pause),
+Ctrl+B / Ctrl+F go 10 seconds back / forward, Ctrl+P / Ctrl+N to the previous / next
+scene, Ctrl+G shows the keys. A seek forward stops where the movie waits for a key.
+Movie keys: any key cuts a pause short, Esc during a pause ends the movie, Ctrl+C
+quits at once.
 Exit codes: 0 the movie ended (normally or by Esc); 1 an output file could not be
 written; 2 a usage error or no usable terminal or display; 3 a headless run stopped
 (its key script ran out where a key was needed, or its time limit passed).

@@ -1,5 +1,6 @@
 // A program's run from its command line to its exit: the front-end and outputs it asks
 // for, the machine, and the one way out that finishes everything in order.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "platform/headless.h"
 #include "platform/machine.h"
 #include "platform/message_text.h"
+#include "platform/player/player.h"
 #include "platform/process/signals.h"
 #include "platform/program/options.h"
 #include "platform/program/picture_export.h"
@@ -51,17 +53,22 @@ public:
 
 private:
     std::unique_ptr<Frontend> openFrontend(const ProgramOptions& options);
+    void seekToStart(const ProgramOptions& options);
     // Completes every output; what the viewer should hear of them (a recording cut at its
     // limit, a snapshot never reached) is returned, to be told once the terminal is back.
     std::vector<std::string> finishOutputs(MachineExit& exit);
+    void listScenes() const;
 
     const ProgramInfo& program_;
+    bool listing_;
+    std::optional<std::string> startScene_;
     std::unique_ptr<Frontend> frontend_;
     std::optional<TraceWriter> trace_;
     std::optional<SnapshotTaker> snapshots_;
     std::optional<AsciicastRecorder> recording_;
     std::optional<VideoRecorder> video_;
     std::unique_ptr<Machine> machine_;
+    std::optional<Player> player_;
 };
 
 Session* session = nullptr;
@@ -78,13 +85,23 @@ void printMessage(const char* program, const std::string& message) {
     std::exit(code);
 }
 
-Session::Session(const ProgramInfo& program, const ProgramOptions& options) : program_(program) {
+Session::Session(const ProgramInfo& program, const ProgramOptions& options)
+    : program_(program), listing_(options.listScenes), startScene_(options.scene) {
     Machine::Settings settings;
+    settings.programEnd = this;
+    if (listing_) {
+        // The movie runs headless on its default answers, and only its scenes are told.
+        settings.keys = parseKeyScript(program.defaultAnswers);
+        settings.timeLimit = defaultHeadlessLimit;
+        frontend_ = std::make_unique<SignalledHeadless>();
+        machine_ = std::make_unique<Machine>(*frontend_, std::move(settings));
+        setCurrentMachine(machine_.get());
+        return;
+    }
+    settings.keys = parseKeyScript(options.keys);
     if (options.display == ProgramOptions::Display::headless) {
-        settings.keys = parseKeyScript(options.keys);
         settings.timeLimit = options.maxTime.value_or(defaultHeadlessLimit);
     }
-    settings.programEnd = this;
     if (options.trace) trace_.emplace(*options.trace, options.recordLimit);
     if (!options.snapshots.empty()) snapshots_.emplace(options.snapshots, std::max(options.scale, 1));
     if (options.record) {
@@ -107,7 +124,33 @@ Session::Session(const ProgramInfo& program, const ProgramOptions& options) : pr
     if (snapshots_) machine_->addObserver(*snapshots_);
     if (recording_) machine_->addObserver(*recording_);
     if (video_) machine_->addObserver(*video_);
+    if (frontend_->movieClock() != nullptr) {
+        player_.emplace(*machine_, *frontend_, options.speed);
+        machine_->setPlayer(&*player_);
+    }
     setCurrentMachine(machine_.get());
+    seekToStart(options);
+}
+
+// --start and --scene: on a screen the player seeks there first; headless, the outputs
+// begin there.
+void Session::seekToStart(const ProgramOptions& options) {
+    if (options.start) machine_->seekForward({*options.start, 0, ""});
+    if (!options.scene) return;
+    const std::string& scene = *options.scene;
+    const bool number = scene.size() <= 4 && scene.find_first_not_of("0123456789") == std::string::npos;
+    if (number && std::stoi(scene) > 0) {
+        machine_->seekForward({std::nullopt, std::stoi(scene), ""});
+    } else {
+        machine_->seekForward({std::nullopt, 0, scene});
+    }
+}
+
+// One a line: the number, the name and the start time in seconds.
+void Session::listScenes() const {
+    for (const SceneMark& scene : machine_->scenes()) {
+        std::printf("%2d  %-22s %9.3f\n", scene.number, scene.name, toSeconds(scene.time));
+    }
 }
 
 std::unique_ptr<Frontend> Session::openFrontend(const ProgramOptions& options) {
@@ -116,7 +159,7 @@ std::unique_ptr<Frontend> Session::openFrontend(const ProgramOptions& options) {
         case ProgramOptions::Display::window: return openWindowModule({program_.title, options.scale});
         case ProgramOptions::Display::terminal: break;
     }
-    return openTerminal({options.colours, options.graphics, program_.name});
+    return openTerminal({options.colours, options.graphics, program_.name, program_.title});
 }
 
 std::vector<std::string> Session::finishOutputs(MachineExit& exit) {
@@ -153,6 +196,13 @@ std::vector<std::string> Session::finishOutputs(MachineExit& exit) {
 
 void Session::end(const MachineExit& exitIn) {
     MachineExit exit = exitIn;
+    if (listing_ && exit.code == 0) listScenes();
+    const auto reached = [this](const SceneMark& scene) {
+        return std::to_string(scene.number) == *startScene_ || scene.name == *startScene_;
+    };
+    if (startScene_ && exit.code == 0 && std::ranges::none_of(machine_->scenes(), reached)) {
+        exit = {2, "no scene '" + *startScene_ + "' in this run (see --list-scenes)"};
+    }
     const std::vector<std::string> notices = finishOutputs(exit);
     frontend_->close(machine_->video, exit.code == 0 && exit.signal == 0);
     frontend_.reset();
@@ -201,5 +251,24 @@ void startMachine(int argc, char** argv, const ProgramInfo& program) {
         failStart(program, error.what(), 2);
     } catch (const OutputError& error) {
         failStart(program, error.what(), 1);
+    }
+}
+
+// A seek back cannot resume a script's C++ call stack in the middle: the machine throws
+// the movie out instead, and it plays again from its top on this same thread, its first
+// step resetting the engine's records, while the machine replays the logged keys with
+// nothing shown until the target. A thread or coroutine per run would need the same
+// reset and a second stack to keep in step; executing the program again would lose the
+// window and the terminal it has taken.
+void playMovie(void (*movie)()) {
+    Machine& machine = currentMachine();
+    machine.allowRewinds();
+    for (;;) {
+        try {
+            movie();
+            machine.exitProcess(0);
+        } catch (const Rewind& rewind) {
+            machine.restart(rewind);
+        }
     }
 }

@@ -18,7 +18,13 @@ struct ProgramInfo {
     const char* date = "";  // CCYYMMDD
     const std::uint8_t* oscarFont = nullptr;
     const std::uint8_t* hardcoreFont = nullptr;
+    // The key script of --list-scenes: the start-up questions answered as offered first,
+    // the interactive scenes answered, the chase and the gallery ended after a while.
+    const char* defaultAnswers = "";
 };
 
 // Ends the process itself for --help, --version (the project's version) and usage errors.
 void startMachine(int argc, char** argv, const ProgramInfo& program);
+
+// Plays the movie from its top, and again from its top whenever the viewer seeks back.
+[[noreturn]] void playMovie(void (*movie)());

@@ -38,6 +38,9 @@ constexpr Nanos probeTimeout = 500 * nanosPerMilli;
 constexpr Nanos drainTimeout = nanosPerSecond;
 
 constexpr std::string_view endSynchronized = "\x1b[?2026l";
+// The terminal's title kept on its title stack while the player's status shows there.
+constexpr std::string_view pushTitle = "\x1b[22;0t";
+constexpr std::string_view popTitle = "\x1b[23;0t";
 
 // OSC 104 puts every entry back to the terminal's own defaults; the values the terminal
 // answered at start then give back what it had, where it does not know OSC 104 too, or
@@ -86,10 +89,12 @@ public:
     ~TerminalFrontend() override;
 
     void present(const VideoAdapter& video, std::uint64_t frame) override;
-    void waitUntil(Nanos deadline, KeyboardBuffer& keys) override;
+    void waitUntil(Nanos deadline, KeySink& keys) override;
     void beep() override;
     void close(const VideoAdapter& video, bool movieEnded) override;
     bool realTime() const override { return true; }
+    RealClock* movieClock() override { return &clock_; }
+    void showStatus(const std::string& text) override;
 
 private:
     void takeTerminal();
@@ -105,9 +110,10 @@ private:
     void suspend();
     void readInput();
     void checkOutput() const;
-    void deliverKeys(KeyboardBuffer& keys);
+    void deliverKeys(KeySink& keys);
     std::optional<Nanos> sleepFor(Nanos deadline, Nanos now) const;
     void pollOnce(std::optional<Nanos> wait);
+    void drawStatus();
 
     TerminalOutput output_;
     TerminalInput input_;
@@ -134,10 +140,17 @@ private:
     std::optional<KernelConsoleFont> consoleDevice_;
     std::optional<ConsoleFont> consoleFont_;  // on the Linux console: the adapter's font loaded there
     std::string program_;
+    std::string title_;
+    std::string status_;  // the player's line, below the page or in the title
+    int rows_ = VideoAdapter::rows;
+    bool titlePushed_ = false;
 };
 
 TerminalFrontend::TerminalFrontend(const TerminalOptions& options)
-    : terminfo_(readTermInfo(nullptr, output_.fd())), graphics_(options.graphics), program_(options.program) {
+    : terminfo_(readTermInfo(nullptr, output_.fd())),
+      graphics_(options.graphics),
+      program_(options.program),
+      title_(options.title) {
     const std::string_view term = environment("TERM");
     if (term.empty() || term == "dumb") {
         throw FrontendError("needs a terminal that understands escape sequences (TERM is " +
@@ -187,6 +200,7 @@ std::string TerminalFrontend::restoreSequence() const {
     std::string restore = images_ ? images_->giveBack() : std::string();
     if (synchronized_) restore += endSynchronized;
     restore += paletteRestore_;
+    if (titlePushed_) restore += popTitle;
     restore += modes_.giveBack;
     if (putSizeBack_) restore += resizeSequence(*grownFrom_);
     return restore;
@@ -206,6 +220,7 @@ void TerminalFrontend::giveBackTerminal() {
         restore = "\x18";
     }
     restore += restoreSequence();
+    titlePushed_ = false;
     output_.send(restore);
     output_.drain(drainTimeout);
     input_.restoreModes();
@@ -258,6 +273,7 @@ void TerminalFrontend::fitToWindow() {
         putSizeBack_ = grown;
         armEmergencyRestore(output_.fd(), input_.fd(), input_.savedModes(), restoreSequence());
     }
+    rows_ = size.rows;
     if (tooSmall_) {
         output_.send(tooSmallNotice(size.rows, size.columns));
         encoder_.forget();
@@ -269,6 +285,41 @@ void TerminalFrontend::fitToWindow() {
         encoder_.clearBeforeNextFrame(size.rows, size.columns, terminfo_.backgroundErase || !terminfo_.found);
     }
     updateClock();
+    if (!status_.empty()) drawStatus();
+}
+
+void TerminalFrontend::showStatus(const std::string& text) {
+    if (text == status_) return;
+    status_ = text;
+    drawStatus();
+}
+
+// Below the page, in grey on black, padded to the page's width so that a shorter status
+// covers a longer one; the encoder's cursor and pen come back with DECSC/DECRC. Without
+// a row there the status is the terminal's title, the old title kept on its stack.
+void TerminalFrontend::drawStatus() {
+    if (!owned_ || tooSmall_) return;
+    const TerminalLayout& layout = encoder_.layout();
+    const int below = layout.top + VideoAdapter::rows;
+    if (below < rows_) {
+        std::string line = status_.substr(0, VideoAdapter::columns);
+        line.resize(VideoAdapter::columns, ' ');
+        output_.send(
+            "\x1b"
+            "7\x1b[" +
+            std::to_string(below + 1) + ";" + std::to_string(layout.left + 1) + "H\x1b[0;37;40m" + line +
+            "\x1b"
+            "8");
+        return;
+    }
+    std::string sequence;
+    if (!titlePushed_) {
+        sequence += pushTitle;
+        titlePushed_ = true;
+        armEmergencyRestore(output_.fd(), input_.fd(), input_.savedModes(), restoreSequence());
+    }
+    sequence += "\x1b]2;" + title_ + (status_.empty() ? "" : ": " + status_) + "\x07";
+    output_.send(sequence);
 }
 
 ImageScreen TerminalFrontend::imageScreen() const {
@@ -374,12 +425,12 @@ void TerminalFrontend::readInput() {
 
 // The keys read so far into the machine's buffer; at the too-small notice only q and Esc
 // mean something: they quit.
-void TerminalFrontend::deliverKeys(KeyboardBuffer& keys) {
-    for (const PcKey key : earlyKeys_) keys.push(key);
+void TerminalFrontend::deliverKeys(KeySink& keys) {
+    for (const PcKey key : earlyKeys_) keys.type(key);
     earlyKeys_.clear();
     for (const PcKey key : parser_.takeKeys()) {
         if (!tooSmall_) {
-            keys.push(key);
+            keys.type(key);
         } else if (key.ascii == 27 || key.ascii == 'q' || key.ascii == 'Q') {
             throw ViewerQuit{};
         }
@@ -413,13 +464,14 @@ void TerminalFrontend::pollOnce(std::optional<Nanos> wait) {
     if ((fds[2].revents & POLLOUT) != 0) output_.flush();
 }
 
-void TerminalFrontend::waitUntil(Nanos deadline, KeyboardBuffer& keys) {
+void TerminalFrontend::waitUntil(Nanos deadline, KeySink& keys) {
     for (;;) {
         if (signals_.pending()) answerSignals();
         checkOutput();
         parser_.expire(steadyNow());
         parser_.takeReplies();  // late answers to the start-up queries
         deliverKeys(keys);
+        if (keys.interrupted()) return;
         const Nanos now = clock_.now();
         if (!tooSmall_ && now >= deadline) return;
         pollOnce(sleepFor(deadline, now));

@@ -23,9 +23,10 @@ public:
     PageFrontend();
 
     void present(const VideoAdapter& video, std::uint64_t frame) override;
-    void waitUntil(Nanos deadline, KeyboardBuffer& keys) override;
+    void waitUntil(Nanos deadline, KeySink& keys) override;
     void close(const VideoAdapter& video, bool movieEnded) override;
     bool realTime() const override { return true; }
+    RealClock* movieClock() override { return &clock_; }
 
 private:
     static EM_BOOL onKeyDown(int type, const EmscriptenKeyboardEvent* event, void* page);
@@ -77,14 +78,15 @@ void PageFrontend::present(const VideoAdapter& video, std::uint64_t frame) {
     screen_.show(video, frame);
 }
 
-void PageFrontend::waitUntil(Nanos deadline, KeyboardBuffer& keys) {
+void PageFrontend::waitUntil(Nanos deadline, KeySink& keys) {
     for (;;) {
-        for (const PcKey key : typed_) keys.push(key);
+        for (const PcKey key : typed_) keys.type(key);
         typed_.clear();
+        if (keys.interrupted()) return;
         const Nanos left = deadline - clock_.now();
         if (left <= 0) return;
         const auto ms = static_cast<unsigned>((left + nanosPerMilli - 1) / nanosPerMilli);
-        emscripten_sleep(clock_.paused() ? hiddenPollMs : ms);
+        emscripten_sleep(clock_.paused() || clock_.pausedByViewer() ? hiddenPollMs : ms);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/keyboard.h"
+#include "platform/player/player_keys.h"
 #include "platform/process/signals.h"
 #include "platform/raster.h"
 #include "platform/window/keymap.h"
@@ -79,12 +80,14 @@ public:
     explicit SdlWindow(const WindowOptions& options);
 
     void present(const VideoAdapter& video, std::uint64_t frame) override;
-    void waitUntil(Nanos deadline, KeyboardBuffer& keys) override;
+    void waitUntil(Nanos deadline, KeySink& keys) override;
     bool realTime() const override { return true; }
+    RealClock* movieClock() override { return &clock_; }
+    void showStatus(const std::string& text) override;
 
 private:
-    void handle(const SDL_Event& event, KeyboardBuffer& keys);
-    void keyDown(const SDL_Keysym& key, KeyboardBuffer& keys);
+    void handle(const SDL_Event& event, KeySink& keys);
+    void keyDown(const SDL_Keysym& key, KeySink& keys);
     void checkSignals();
     void toggleFullScreen();
     void draw();
@@ -95,13 +98,14 @@ private:
     RendererHandle renderer_;
     TextureHandle texture_;
     RealClock clock_;
+    std::string title_;
     RgbImage image_;
     std::optional<RasterState> shown_;
     bool dropText_ = false;
     bool droppedLast_ = false;
 };
 
-SdlWindow::SdlWindow(const WindowOptions& options) {
+SdlWindow::SdlWindow(const WindowOptions& options) : title_(options.title) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     const int scale = chosenScale(options.scale);
     window_ = checked(WindowHandle(SDL_CreateWindow(options.title.c_str(),
@@ -146,7 +150,7 @@ void SdlWindow::draw() {
     SDL_RenderPresent(renderer_.get());
 }
 
-void SdlWindow::waitUntil(Nanos deadline, KeyboardBuffer& keys) {
+void SdlWindow::waitUntil(Nanos deadline, KeySink& keys) {
     for (;;) {
         checkSignals();
         const Nanos left = deadline - clock_.now();
@@ -154,6 +158,7 @@ void SdlWindow::waitUntil(Nanos deadline, KeyboardBuffer& keys) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) {
             handle(event, keys);
+            if (keys.interrupted()) return;
         } else if (clock_.now() >= deadline) {
             checkSignals();
             return;
@@ -176,7 +181,7 @@ void SdlWindow::checkSignals() {
     }
 }
 
-void SdlWindow::handle(const SDL_Event& event, KeyboardBuffer& keys) {
+void SdlWindow::handle(const SDL_Event& event, KeySink& keys) {
     switch (event.type) {
         case SDL_QUIT: throw SignalExit{SIGINT};
         case SDL_WINDOWEVENT:
@@ -189,7 +194,7 @@ void SdlWindow::handle(const SDL_Event& event, KeyboardBuffer& keys) {
         case SDL_KEYDOWN: keyDown(event.key.keysym, keys); break;
         case SDL_TEXTINPUT:
             if (!dropText_) {
-                for (const PcKey key : pcKeysOfText(event.text.text)) keys.push(key);
+                for (const PcKey key : pcKeysOfText(event.text.text)) keys.type(key);
             }
             dropText_ = false;
             break;
@@ -197,17 +202,28 @@ void SdlWindow::handle(const SDL_Event& event, KeyboardBuffer& keys) {
     }
 }
 
-void SdlWindow::keyDown(const SDL_Keysym& key, KeyboardBuffer& keys) {
+void SdlWindow::keyDown(const SDL_Keysym& key, KeySink& keys) {
     dropText_ = keyDownSuppressesText(key);
     if (key.scancode == SDL_SCANCODE_F11 && (key.mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT)) == 0) {
         toggleFullScreen();
+        return;
+    }
+    // The PC's Pause key pauses the player, as Ctrl+S does.
+    if (key.scancode == SDL_SCANCODE_PAUSE) {
+        keys.type(ctrlS);
         return;
     }
     const std::optional<PcKey> pcKey = pcKeyOfKeyDown(key);
     if (!pcKey) return;
     // Ctrl+C ends the program as it does in the terminal.
     if (*pcKey == ctrlC) throw SignalExit{SIGINT};
-    keys.push(*pcKey);
+    keys.type(*pcKey);
+}
+
+// The window's title carries the status: the page keeps every pixel.
+void SdlWindow::showStatus(const std::string& text) {
+    const std::string title = text.empty() ? title_ : title_ + " - " + text;
+    SDL_SetWindowTitle(window_.get(), title.c_str());
 }
 
 void SdlWindow::toggleFullScreen() {

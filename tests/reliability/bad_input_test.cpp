@@ -72,7 +72,7 @@ const std::vector<Refusal> refusals = {
     {{"--record-limit", "M"},
      "--record-limit: 'M' is not a size (a whole number of bytes with K, M or G, from 1K to 1024G)"},
     // Key-script items.
-    {{"--keys", "n 2 n"}, "--keys goes with --headless"},
+    {{"--keys", "n 2 Foo"}, "--keys: key script item 3 'Foo': unknown key"},
     {{"--headless", "--keys", "n 2 Alt+?"}, "--keys: key script item 3 'Alt+?': unknown key"},
     {{"--headless", "--keys", "n Ctrl+C"}, "--keys: key script item 2 'Ctrl+C': unknown key"},
     {{"--headless", "--keys", "F0"}, "--keys: key script item 1 'F0': unknown key"},
