@@ -165,13 +165,19 @@ TerminalFrontend::TerminalFrontend(const TerminalOptions& options)
     modes_ = terminalModes(terminfo_, narrow && !lineDrawing.on.empty());
     takeTerminal();
     encoder_ = TerminalEncoder(probe(options));
-    if (onLinuxConsole(environment("TERM"))) {
+    // Glyphs reach the console's font by their codes only in its UTF-8 mode.
+    if (onLinuxConsole(environment("TERM")) && !narrow) {
         consoleFont_.emplace(consoleDevice_.emplace(output_.fd()));
         if (!consoleFont_->save()) consoleFont_.reset();
     }
     if (narrow) encoder_.useNarrowGlyphs(lineDrawing);
     clock_ = RealClock();  // the movie starts once the terminal is ready
-    fitToWindow();
+    // Images asked for by name are drawn from the start, at any terminal size.
+    if (imageProtocol_ && graphics_ != GraphicsChoice::automatic) {
+        startImages();
+    } else {
+        fitToWindow();
+    }
 }
 
 TerminalFrontend::~TerminalFrontend() { giveBackTerminal(); }

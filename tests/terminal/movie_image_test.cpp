@@ -95,6 +95,27 @@ TEST_P(MovieImages, WholeFramesEqualTheSnapshotOfTheirMoment) {
 #endif
 }
 
+// Images asked for by name need no 80x25: the picture is scaled to an 80x24 terminal.
+TEST(MovieImages, ASmallTerminalShowsTheScaledPicture) {
+#ifndef BRASSMOOR_PROGRAM
+    GTEST_SKIP() << "brassmoor is not built";
+#else
+    PtySession::Options options;
+    options.rows = 24;
+    options.pixelWidth = 480;
+    options.pixelHeight = 312;
+    options.environment = {"TERM=xterm-256color", "COLORTERM=truecolor"};
+    PtySession session({BRASSMOOR_PROGRAM, "--graphics", "sixel"}, options);
+    // The first picture, 480x266 (two thirds), under the first row of 6x13 cells.
+    EXPECT_TRUE(session.waitFor(
+        [&] { return session.output().find("\x1b[2;1H\x1bP0;1;0q\"1;1;480;286") != std::string::npos; },
+        10s));
+    EXPECT_EQ(session.screen().rowText(0).find("--window"), std::string::npos);
+    session.send("\x03");
+    ASSERT_TRUE(session.waitForExit(20s));
+#endif
+}
+
 // A terminal without images or a console font: the movie plays as text in the normal
 // font and, once the terminal is given back, says once where the chosen font shows.
 TEST(MovieImages, ATextTerminalSaysWhereTheChosenFontShows) {
