@@ -219,8 +219,9 @@ TEST_F(ProgramRecording, CtrlCInTheTerminalLeavesACompleteFileOfWhatItShowed) {
     EXPECT_FALSE(replayed.cursorVisible());
 }
 
-// A headless run writing a long recording ends by Ctrl+C (SIGINT) or a termination too,
-// at its next beat, with the file completed and nothing temporary left.
+// A headless run writing a long recording ends by Ctrl+C (SIGINT), a termination or any
+// other ending signal too, at its next beat, with the file completed and nothing
+// temporary left.
 TEST_F(ProgramRecording, ASignalledHeadlessRunLeavesACompleteFile) {
     const std::string program = buildPath(driver), path = file("signalled.cast");
     const auto partialSize = [this] {
@@ -229,7 +230,8 @@ TEST_F(ProgramRecording, ASignalledHeadlessRunLeavesACompleteFile) {
         }
         return std::uintmax_t{0};
     };
-    for (const int signal : {SIGINT, SIGTERM}) {
+    // Every signal that would end the program ends it so, not only the usual ones.
+    for (const int signal : {SIGINT, SIGTERM, SIGUSR1, SIGALRM, SIGPROF}) {
         SCOPED_TRACE(strsignal(signal));
         const pid_t child = fork();
         if (child == 0) {
