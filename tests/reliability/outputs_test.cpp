@@ -179,6 +179,39 @@ TEST_P(Destinations, APipeNamedAsTheTargetIsWrittenIntoAndStaysAPipe) {
     EXPECT_NE(received.find("\"ev\":\"exit\",\"code\":3}\n"), std::string::npos);
 }
 
+// Links planted at the names a temporary file might take are never followed, and a
+// device named (through a link) as the target is written into and stays a device.
+TEST_P(Destinations, LinksAtTemporaryNamesAndDevicesAreLeftAsTheyAre) {
+    const fs::path victim = dir_ / "victim";
+    std::ofstream(victim) << "keep me";
+    for (const Output& output : outputs) {
+        SCOPED_TRACE(output.file);
+        const fs::path path = dir_ / output.file;
+        std::vector<fs::path> kept{victim, path};
+        for (const std::string suffix : {".tmp", ".partial", ".partial-XXXXXX"}) {
+            fs::create_symlink(victim, path.string() + suffix);
+            kept.push_back(path.string() + suffix);
+        }
+        const ProgramRun written = run(output, path.string());
+        EXPECT_EQ(written.exitCode, 3) << written.err;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+        EXPECT_EQ(readFile(victim.string()), "keep me");
+        std::vector<fs::path> left;
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir_)) left.push_back(entry.path());
+        std::sort(left.begin(), left.end());
+        std::sort(kept.begin(), kept.end());
+        EXPECT_EQ(left, kept);
+        for (const fs::path& name : kept)
+            if (name != victim) fs::remove(name);
+        fs::create_symlink("/dev/full", path);
+        const ProgramRun full = run(output, path.string());
+        EXPECT_EQ(full.exitCode, 1) << full.err;
+        EXPECT_TRUE(fs::is_symlink(path));
+        EXPECT_TRUE(fs::is_character_file("/dev/full"));
+        fs::remove(path);
+    }
+}
+
 // Every destination is tried before the movie starts: a snapshot's missing folder is
 // found at once, and nothing of the other outputs is written.
 TEST_P(Destinations, ASnapshotsMissingFolderIsFoundBeforeTheMovieStarts) {
