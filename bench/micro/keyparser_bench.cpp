@@ -40,8 +40,7 @@ const std::vector<std::string> typedReads = {
     "\t",
     "1",
     "2",
-    "\x1b"
-    "a",
+    "\033a",
     "Y",
     "n",
 };

@@ -74,7 +74,7 @@ void checkSameDrawing(const BenchPicture& picture) {
 
 void addPicturePair(const std::string& name,
                     const std::string& description,
-                    std::vector<BenchPicture> pictures) {
+                    const std::vector<BenchPicture>& pictures) {
     int cells = 0;
     for (const BenchPicture& picture : pictures) {
         checkSameDrawing(picture);

@@ -35,7 +35,7 @@ std::vector<std::string> baseEnvironment() {
 // tmux's status line off, so that an 80x25 client gives the pane 80x25; 24-bit colour
 // passed on to the client.
 std::string tmuxConfig(const WholeRunPaths& paths) {
-    const std::string path = paths.scratch + "/tmux.conf";
+    std::string path = paths.scratch + "/tmux.conf";
     std::ofstream(path) << "set -g status off\n"
                            "set -g default-terminal tmux-256color\n"
                            "set -as terminal-features ',xterm-256color:RGB'\n";

@@ -19,22 +19,58 @@ bool isFinalByte(char c) { return c >= 0x40 && c <= 0x7E; }
 bool isParameterByte(char c) { return c >= 0x30 && c <= 0x3F; }
 bool isIntermediateByte(char c) { return c >= 0x20 && c <= 0x2F; }
 
-// The keys xterm ends with a letter, after CSI or SS3: arrows, Home, End, F1..F4.
-std::optional<NamedKey> letterKey(char final) {
-    switch (final) {
-        case 'A': return NamedKey::up;
-        case 'B': return NamedKey::down;
-        case 'C': return NamedKey::right;
-        case 'D': return NamedKey::left;
-        case 'H': return NamedKey::home;
-        case 'F': return NamedKey::end;
-        case 'P':
-        case 'Q':
-        case 'R':
-        case 'S': return static_cast<NamedKey>(static_cast<int>(NamedKey::f1) + final - 'P');
-        default: return std::nullopt;  // keypad centre, focus reports and the like
+// The sequences' tables: which final byte names which key.
+struct FinalKey {
+    char final;
+    NamedKey key;
+};
+
+// What xterm ends with a letter, after CSI or SS3. Other letters (the keypad centre,
+// focus reports and the like) are no key.
+constexpr FinalKey letterKeys[] = {
+    {'A', NamedKey::up},
+    {'B', NamedKey::down},
+    {'C', NamedKey::right},
+    {'D', NamedKey::left},
+    {'H', NamedKey::home},
+    {'F', NamedKey::end},
+    {'P', NamedKey::f1},
+    {'Q', NamedKey::f2},
+    {'R', NamedKey::f3},
+    {'S', NamedKey::f4},
+};
+
+// rxvt's arrows with a modifier: Shift after CSI, Ctrl after SS3.
+constexpr FinalKey rxvtArrows[] = {
+    {'a', NamedKey::up},
+    {'b', NamedKey::down},
+    {'c', NamedKey::right},
+    {'d', NamedKey::left},
+};
+
+// The Linux console's F1..F5 after ESC [ [.
+constexpr FinalKey linuxFunctionKeys[] = {
+    {'A', NamedKey::f1},
+    {'B', NamedKey::f2},
+    {'C', NamedKey::f3},
+    {'D', NamedKey::f4},
+    {'E', NamedKey::f5},
+};
+
+// The application keypad after SS3: each final byte and the character its key types
+// (M is its Enter).
+constexpr std::string_view keypadFinals = "pqrstuvwxyjklmnoM";
+constexpr std::string_view keypadCharacters = "0123456789*+,-./\r";
+
+template <std::size_t n>
+std::optional<NamedKey> keyOf(const FinalKey (&table)[n], char final) {
+    for (const FinalKey& row : table) {
+        if (row.final == final) return row.key;
     }
+    return std::nullopt;
 }
+
+std::optional<NamedKey> letterKey(char final) { return keyOf(letterKeys, final); }
 
 }  // namespace
 
@@ -242,8 +278,7 @@ std::size_t KeyParser::trailingBytes(const SequenceShape& shape, char final) {
 // The Linux console's F1..F5: ESC [ [ A .. ESC [ [ E.
 std::size_t KeyParser::linuxFunctionKey(std::string_view s, bool silent) {
     if (s.size() < 4) return silent ? s.size() : 0;
-    if (s[3] >= 'A' && s[3] <= 'E')
-        emit(static_cast<NamedKey>(static_cast<int>(NamedKey::f1) + s[3] - 'A'), {});
+    if (const auto key = keyOf(linuxFunctionKeys, s[3])) emit(*key, {});
     return 4;
 }
 
@@ -310,16 +345,11 @@ void KeyParser::interpretControlSequence(char marker,
             return;
         }
         case 'Z': emit(PcKey{0, 15}); return;  // Shift+Tab
-        case 'a':
-        case 'b':
-        case 'c':
-        case 'd': {
-            // rxvt's Shift+arrows.
-            constexpr NamedKey arrows[] = {NamedKey::up, NamedKey::down, NamedKey::right, NamedKey::left};
-            emit(arrows[final - 'a'], {.shift = true});
-            return;
-        }
         default: break;
+    }
+    if (const auto arrow = keyOf(rxvtArrows, final)) {
+        emit(*arrow, {.shift = true});
+        return;
     }
     // xterm: CSI 1 ; m A. An older form puts the modifier first (CSI 5 A); a cursor
     // position report (CSI row ; col R) is not F3, and none is asked for.
@@ -346,18 +376,11 @@ std::size_t KeyParser::singleShift(std::string_view s, bool silent) {
         emit(*key, xtermModifiers(args.empty() ? 1 : args.back()));
         return i + 1;
     }
-    switch (final) {
-        case 'a': emit(NamedKey::up, {.ctrl = true}); break;  // rxvt's Ctrl+arrows
-        case 'b': emit(NamedKey::down, {.ctrl = true}); break;
-        case 'c': emit(NamedKey::right, {.ctrl = true}); break;
-        case 'd': emit(NamedKey::left, {.ctrl = true}); break;
-        case 'M': emit(controlKey(13)); break;  // keypad Enter in application mode
-        default:
-            // The application keypad: ESC O p .. ESC O y are 0..9, then * + , - . /
-            if (final >= 'p' && final <= 'y') emit(asciiKey(static_cast<std::uint8_t>('0' + final - 'p')));
-            if (final >= 'j' && final <= 'o')
-                emit(asciiKey(static_cast<std::uint8_t>("*+,-./"[final - 'j'])));
-            break;
+    if (const auto arrow = keyOf(rxvtArrows, final)) {
+        emit(*arrow, {.ctrl = true});
+    } else if (const std::size_t k = keypadFinals.find(final); k != std::string_view::npos) {
+        const auto c = static_cast<std::uint8_t>(keypadCharacters[k]);
+        emit(c == '\r' ? controlKey(c) : asciiKey(c));
     }
     return i + 1;
 }

@@ -98,7 +98,7 @@ TEST_P(PictureExport, EveryPictureThreeWaysThatAnsiloveDrawsAsThePngShowsIt) {
 
     const std::string index = readFile((dir_ / "index.html").string());
     for (const auto& entry : fs::directory_iterator(dir_)) {
-        const fs::path file = entry.path();
+        const fs::path& file = entry.path();
         if (file.extension() != ".ans") continue;
         const std::string id = file.stem().string();
         EXPECT_NE(index.find("<img src=\"" + id + ".png\""), std::string::npos) << id;

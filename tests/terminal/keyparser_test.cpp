@@ -2,6 +2,7 @@
 // pastes and the terminal's replies, which never become keys.
 #include <gtest/gtest.h>
 
+#include "platform/pckeys.h"
 #include "platform/terminal/keyparser.h"
 
 // Readable failures: keys as (ASCII, scan), replies by kind and fields.
@@ -120,6 +121,9 @@ const std::vector<Case> cases = {
     // Linux console.
     {"console F1", "\x1b[[A", {ext(59)}},
     {"console F5", "\x1b[[E", {ext(63)}},
+    {"application keypad digit, operator and Enter",
+     "\x1bOp\x1bOk\x1bOM",
+     {asciiKey('0'), asciiKey('+'), controlKey(13)}},
     {"console Shift+F5", "\x1b[28~", {ext(88)}},
     // Alt as Esc then the key.
     {"Alt+N", "\x1bn", {ext(49)}},
