@@ -30,8 +30,8 @@ struct ProgramOptions {
     int scale = 0;                       // 0: the largest that fits (window), 1 (PNG), 2 (video)
     std::optional<ColourDepth> colours;  // none: the best the terminal offers
     GraphicsChoice graphics = GraphicsChoice::automatic;
-    std::optional<Nanos> start;          // --start: a movie time to begin at
-    std::optional<std::string> scene;    // --scene: a scene's number or name to begin at
+    std::optional<Nanos> start;        // --start: a movie time to begin at
+    std::optional<std::string> scene;  // --scene: a scene's number or name to begin at
     bool listScenes = false;
     double speed = 1;  // movie clock over wall clock, 0.25 to 4
     bool help = false, version = false;
