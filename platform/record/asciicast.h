@@ -35,7 +35,8 @@ private:
     OutputFile file_;
     std::uint64_t limit_;
     std::optional<Nanos> endedAtLimit_;
-    TerminalEncoder encoder_{ColourDepth::truecolour};
+    // Players of recordings are xterm's kin: they delete and insert characters.
+    TerminalEncoder encoder_{ColourDepth::truecolour, {.editCharacters = true}};
     bool started_ = false;
     std::string line_;
 };

@@ -1,7 +1,8 @@
-// Frame encoding: per-cell diff against the shadow, grouped colour changes and the
-// cheapest cursor move, for any colour depth.
+// Frame encoding: rows moved sideways by the terminal's own editing, then a per-cell diff
+// against the shadow, grouped colour changes and the cheapest cursor move, for any depth.
 #include "platform/terminal/encoder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -35,6 +36,10 @@ void appendHexByte(std::string& out, std::uint8_t value) {
     constexpr char digits[] = "0123456789abcdef";
     out += digits[value >> 4];
     out += digits[value & 15];
+}
+
+bool sameLook(const auto& sent, const auto& want) {
+    return sent.glyph == want.glyph && sent.bg == want.bg && (want.glyph == U' ' || sent.fg == want.fg);
 }
 
 std::string cursorPosition(int row, int column) {
@@ -149,6 +154,49 @@ void TerminalEncoder::moveTo(std::string& out, int row, int column) {
     cursorColumn_ = column;
 }
 
+// A row that is the last frame's row moved sideways by a few cells is moved by the
+// terminal: delete and insert the same count of characters at the page's two edges, so that
+// whatever lies beyond the page (the margins of a larger terminal) stays where it was. The
+// cells the terminal erased take a colour that depends on its background-colour erase, so
+// they count as unknown and the diff writes them, with the cells that wrapped.
+void TerminalEncoder::shiftRow(std::string& out, int row, const Look* want) {
+    constexpr int columns = VideoAdapter::columns;
+    constexpr int maxShift = 4;
+    // Below this many cells saved the two moves and edits cost more than they spare.
+    constexpr int minSaving = 6;
+    Look* sent = &shadow_[row * columns];
+    int direct = 0;
+    for (int column = 0; column < columns; ++column) direct += sameLook(sent[column], want[column]) ? 0 : 1;
+    int best = 0, bestCells = direct - minSaving;
+    for (int shift = -maxShift; shift <= maxShift; ++shift) {
+        if (shift == 0) continue;
+        int cells = std::abs(shift);
+        for (int column = std::max(0, shift); column < columns + std::min(0, shift); ++column) {
+            if (!sameLook(sent[column - shift], want[column])) ++cells;
+        }
+        if (cells < bestCells) {
+            best = shift;
+            bestCells = cells;
+        }
+    }
+    if (best == 0) return;
+    const int count = std::abs(best);
+    const int terminalRow = layout_.top + row;
+    // Deleting at one edge and inserting at the other: for a move left, delete at the left.
+    const int deleteAt = best < 0 ? 0 : columns - count;
+    const int insertAt = best < 0 ? columns - count : 0;
+    moveTo(out, terminalRow, layout_.left + deleteAt);
+    out += csi(count, 'P');
+    moveTo(out, terminalRow, layout_.left + insertAt);
+    out += csi(count, '@');
+    if (best < 0) {
+        std::copy(sent + count, sent + columns, sent);
+    } else {
+        std::copy_backward(sent, sent + columns - count, sent + columns);
+    }
+    std::fill(sent + insertAt, sent + insertAt + count, Look{});
+}
+
 void TerminalEncoder::setPen(std::string& out, const Look& look) {
     std::string params;
     if (!penReset_) {
@@ -225,6 +273,7 @@ std::string TerminalEncoder::encode(const VideoAdapter& video, std::uint64_t fra
     }
 
     std::string cells;
+    std::array<Look, VideoAdapter::columns> want;
     for (int row = 0; row < VideoAdapter::rows; ++row) {
         for (int column = 0; column < VideoAdapter::columns; ++column) {
             const int at = row * VideoAdapter::columns + column;
@@ -234,13 +283,14 @@ std::string TerminalEncoder::encode(const VideoAdapter& video, std::uint64_t fra
             const bool hidden = (attribute & 0x80) != 0 && !inputs.blinkOn;
             const std::uint8_t code = video.cells[2 * at];
             const char32_t glyph = layout_.consoleFont ? 0xF000 + code : glyphOf(code);
-            const Look look{
+            want[column] = {
                 hidden ? U' ' : glyph, foregrounds[attribute & 15], foregrounds[(attribute >> 4) & 7]};
-            Look& sent = shadow_[at];
-            if (sent.glyph == look.glyph && sent.bg == look.bg &&
-                (look.glyph == U' ' || sent.fg == look.fg)) {
-                continue;
-            }
+        }
+        if (layout_.editCharacters) shiftRow(cells, row, want.data());
+        for (int column = 0; column < VideoAdapter::columns; ++column) {
+            const Look& look = want[column];
+            Look& sent = shadow_[row * VideoAdapter::columns + column];
+            if (sameLook(sent, look)) continue;
             moveTo(cells, layout_.top + row, layout_.left + column);
             setPen(cells, look);
             putGlyph(cells, look.glyph);

@@ -19,6 +19,9 @@ struct TerminalLayout {
     // The Linux console shows the adapter's own font: each code goes out as U+F000 + code,
     // which the console draws with that glyph of its font, whatever its Unicode map.
     bool consoleFont = false;
+    // The terminal deletes and inserts characters (terminfo's dch and ich): a row that moved
+    // sideways is moved there rather than sent again.
+    bool editCharacters = false;
 };
 
 class TerminalEncoder {
@@ -72,6 +75,7 @@ private:
     void setPen(std::string& out, const Look& look);
     bool gapMatchesPen(int row, int fromColumn, int toColumn, std::size_t& bytes) const;
     void putGlyph(std::string& out, char32_t glyph);
+    void shiftRow(std::string& out, int row, const Look* want);
     void setPalette(std::string& out, const VideoAdapter& video);
 
     ColourDepth depth_;

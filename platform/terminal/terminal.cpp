@@ -287,7 +287,8 @@ void TerminalFrontend::fitToWindow() {
         encoder_.setLayout({(size.rows - VideoAdapter::rows) / 2,
                             (size.columns - VideoAdapter::columns) / 2,
                             synchronized_,
-                            consoleFont_.has_value()});
+                            consoleFont_.has_value(),
+                            terminfo_.editsCharacters || !terminfo_.found});
         encoder_.clearBeforeNextFrame(size.rows, size.columns, terminfo_.backgroundErase || !terminfo_.found);
     }
     updateClock();

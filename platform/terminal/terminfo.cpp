@@ -43,6 +43,8 @@ TermInfo readTermInfo(const char* term, int fd) {
     info.colours = std::max(tigetnum(capability("colors")), 0);
     info.directColour = tigetflag(capability("RGB")) > 0 || tigetflag(capability("Tc")) > 0;
     info.backgroundErase = tigetflag(capability("bce")) > 0;
+    info.editsCharacters = (!stringCapability("dch").empty() || !stringCapability("dch1").empty()) &&
+                           (!stringCapability("ich").empty() || !stringCapability("ich1").empty());
     info.alternateScreen = !stringCapability("smcup").empty();
     info.keypadOn = stringCapability("smkx");
     info.keypadOff = stringCapability("rmkx");

@@ -14,6 +14,7 @@ struct TermInfo {
     int colours = 0;                  // "colors"; 0 when unknown
     bool directColour = false;        // the RGB or Tc extension
     bool backgroundErase = false;     // "bce"
+    bool editsCharacters = false;     // "dch" and "ich" (or their one-character forms)
     bool alternateScreen = false;     // "smcup": it has a screen of its own for full-screen programs
     std::string keypadOn, keypadOff;  // "smkx", "rmkx": the keys then send `keys`
     std::string lineDrawingEnable;    // "enacs": sent once before the others

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 
 #include "platform/clock.h"
 #include "tests/raster/png_reader.h"
@@ -369,6 +370,77 @@ TEST_P(MovieRecording, AReplayShowsEverySnapshotOfTheRunAndTheSameKeysGiveTheSam
         runProgram(movie.program, {"--headless", "--keys", movie.keys, "--record", file("again.cast")});
     ASSERT_EQ(again.exitCode, 0) << again.err;
     EXPECT_TRUE(readFile(file("again.cast")) == bytes);
+}
+
+// Differences between libvterm's page and pyte's replay of the same recording, read from
+// tests/record/pyte_screen.py's glyph/fg/bg cells.
+std::string pyteDifferences(const VTermModel& terminal, const std::string& cast, double until) {
+    const std::string out = cast + ".pyte";
+    const std::string command = "/usr/bin/python3 " + sourcePath("tests/record/pyte_screen.py") + " " + cast +
+                                " " + std::to_string(until) + " >" + out;
+    if (std::system(command.c_str()) != 0)
+        return "pyte did not replay the recording (python3-pyte installed?)";
+    std::istringstream cells(readFile(out));
+    int wrong = 0;
+    std::string first;
+    for (int row = 0; row < 25; ++row) {
+        for (int column = 0; column < 80; ++column) {
+            std::string cell;
+            cells >> cell;
+            unsigned glyph = 0;
+            char fg[16] = {}, bg[16] = {};
+            std::sscanf(cell.c_str(), "%x/%15[^/]/%15s", &glyph, fg, bg);
+            const VTermModel::Cell want = terminal.cell(row, column);
+            const auto hex = [](const Rgb& c) {
+                char text[8];
+                std::snprintf(text, sizeof text, "%02x%02x%02x", c.r, c.g, c.b);
+                return std::string(text);
+            };
+            if (glyph != want.glyph || bg != hex(want.bg) || (glyph != U' ' && fg != hex(want.fg))) {
+                if (wrong++ == 0) first = std::to_string(row) + "," + std::to_string(column) + ": " + cell;
+            }
+        }
+    }
+    return wrong == 0 ? "" : std::to_string(wrong) + " cells differ, first " + first;
+}
+
+// Movie one's chase, its bands moved by the terminal's own character editing: the replay
+// in libvterm shows the run's snapshot, pyte shows what libvterm shows, and a chase frame
+// stays small.
+TEST_F(ProgramRecording, TheChaseReplaysExactlyInTwoTerminalModels) {
+    constexpr std::uint64_t snapshotBeat = 55228;  // in the chase, after its fade-in
+    const std::string at = beatSeconds(snapshotBeat) + "=" + file("chase");
+    const ProgramRun run = runProgram("brassmoor",
+                                      {"--headless",
+                                       "--keys",
+                                       "n 1 n D G Y S Esc@788.2198 Space@855.5265",
+                                       "--record",
+                                       file("chase.cast"),
+                                       "--snapshot",
+                                       at + ".bin",
+                                       "--snapshot",
+                                       at + ".png"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Cast cast = parseCast(readFile(file("chase.cast")));
+    const double until = toSeconds(beatTime(snapshotBeat)) + 1e-6;
+    VTermModel terminal(25, 80);
+    double chaseStart = -1;
+    std::vector<std::size_t> chaseFrames;
+    for (const CastEvent& event : cast.events) {
+        if (event.time >= until) break;
+        terminal.feed(event.data);
+        if (chaseStart < 0 && event.data.find("when you're bored") != std::string::npos)
+            chaseStart = event.time;
+        // The picture fades in over the first 50 beats; then only the bands move.
+        if (chaseStart >= 0 && event.time > chaseStart + 1) chaseFrames.push_back(event.data.size());
+    }
+    ASSERT_GT(chaseFrames.size(), 50U);
+    EXPECT_LE(*std::max_element(chaseFrames.begin(), chaseFrames.end()), 1100U);
+    const std::string name = file("chase");
+    EXPECT_EQ(
+        pictureDifferences(terminal, cellsOf(readFile(name + ".bin")), readPng(name + ".png"), snapshotBeat),
+        "");
+    EXPECT_EQ(pyteDifferences(terminal, file("chase.cast"), until), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Movies,
