@@ -52,33 +52,25 @@ std::optional<Nanos> exactNanos(std::string_view text) {
 // A time nobody types: longer than thirty years may be refused, anything shorter not.
 constexpr Nanos longestRequired = 1'000'000'000 * nanosPerSecond;
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // A script comes as one command-line argument, which ends at its first NUL.
-    std::string_view script(reinterpret_cast<const char*>(data), size);
-    script = script.substr(0, script.find('\0'));
-    const std::vector<std::string_view> written = items(script);
-    std::vector<ScriptedKey> keys;
-    try {
-        keys = parseKeyScript(script);
-    } catch (const KeyScriptError& error) {
-        const std::string message = error.what();
-        if (message.find('\n') != std::string::npos || message.rfind("key script item ", 0) != 0)
-            __builtin_trap();
-        const std::size_t number = std::stoul(message.substr(16));
-        if (number < 1 || number > written.size()) __builtin_trap();
-        const std::string_view item = written[number - 1];
-        if (message.find("'" + std::string(item) + "'") == std::string::npos) __builtin_trap();
-        const std::size_t mark = item.find_last_of("@+");
-        // A known key with a time that is plain decimal and short enough must be taken.
-        PcKey key;
-        if (mark != std::string_view::npos && mark > 0 && keyByName(item.substr(0, mark), key)) {
-            const std::optional<Nanos> nanos = exactNanos(item.substr(mark + 1));
-            if (nanos && *nanos <= longestRequired) __builtin_trap();
-        }
-        return 0;
+// A refusal names the item by its number and as written, on one line; a known key with
+// a plain decimal time short enough is never refused.
+void checkRefusal(const std::string& message, const std::vector<std::string_view>& written) {
+    if (message.find('\n') != std::string::npos || message.rfind("key script item ", 0) != 0)
+        __builtin_trap();
+    const std::size_t number = std::stoul(message.substr(16));
+    if (number < 1 || number > written.size()) __builtin_trap();
+    const std::string_view item = written[number - 1];
+    if (message.find("'" + std::string(item) + "'") == std::string::npos) __builtin_trap();
+    const std::size_t mark = item.find_last_of("@+");
+    PcKey key;
+    if (mark != std::string_view::npos && mark > 0 && keyByName(item.substr(0, mark), key)) {
+        const std::optional<Nanos> nanos = exactNanos(item.substr(mark + 1));
+        if (nanos && *nanos <= longestRequired) __builtin_trap();
     }
+}
+
+// An accepted script has a key for each item, each timed as its item says.
+void checkAccepted(const std::vector<ScriptedKey>& keys, const std::vector<std::string_view>& written) {
     if (keys.size() != written.size()) __builtin_trap();
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (keys[i].when == ScriptedKey::When::asked) {
@@ -92,6 +84,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
         }
         if (exactNanos(item.substr(mark + 1)) != keys[i].time) __builtin_trap();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // A script comes as one command-line argument, which ends at its first NUL.
+    std::string_view script(reinterpret_cast<const char*>(data), size);
+    script = script.substr(0, script.find('\0'));
+    const std::vector<std::string_view> written = items(script);
+    try {
+        checkAccepted(parseKeyScript(script), written);
+    } catch (const KeyScriptError& error) {
+        checkRefusal(error.what(), written);
     }
     return 0;
 }

@@ -160,6 +160,32 @@ private:
         at_ += static_cast<std::size_t>(length);
     }
 
+    // \uXXXX, a surrogate pair joined into one code point.
+    char32_t unicodeEscape() {
+        char32_t code = hex4();
+        if (code >= 0xDC00 && code <= 0xDFFF) fail("lone low surrogate");
+        if (code < 0xD800 || code > 0xDBFF) return code;
+        if (text_.substr(at_, 2) != "\\u") fail("lone high surrogate");
+        at_ += 2;
+        const unsigned low = hex4();
+        if (low < 0xDC00 || low > 0xDFFF) fail("bad low surrogate");
+        return 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+    }
+
+    // What follows a backslash.
+    void escape(std::string& out) {
+        const char e = peek();
+        ++at_;
+        constexpr std::string_view escapes = "\"\\/bfnrt", meanings = "\"\\/\b\f\n\r\t";
+        if (const std::size_t k = escapes.find(e); k != std::string_view::npos) {
+            out += meanings[k];
+        } else if (e == 'u') {
+            appendUtf8(out, unicodeEscape());
+        } else {
+            fail("unknown escape");
+        }
+    }
+
     std::string string() {
         expect('"');
         std::string out;
@@ -173,39 +199,12 @@ private:
             if (c < 0x20) fail("control byte in a string");
             if (c >= 0x80) {
                 utf8(out);
-                continue;
-            }
-            ++at_;
-            if (c != '\\') {
+            } else if (c == '\\') {
+                ++at_;
+                escape(out);
+            } else {
+                ++at_;
                 out += static_cast<char>(c);
-                continue;
-            }
-            const char e = peek();
-            ++at_;
-            switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                case 'u': {
-                    char32_t code = hex4();
-                    if (code >= 0xD800 && code <= 0xDBFF) {
-                        if (text_.substr(at_, 2) != "\\u") fail("lone high surrogate");
-                        at_ += 2;
-                        const unsigned low = hex4();
-                        if (low < 0xDC00 || low > 0xDFFF) fail("bad low surrogate");
-                        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-                    } else if (code >= 0xDC00 && code <= 0xDFFF) {
-                        fail("lone low surrogate");
-                    }
-                    appendUtf8(out, code);
-                    break;
-                }
-                default: fail("unknown escape");
             }
         }
     }
