@@ -358,7 +358,7 @@ void TerminalFrontend::present(const VideoAdapter& video, std::uint64_t frame) {
     if (!owned_) return;
     if (video.font != romFont) customFont_ = true;
     if (consoleFont_) consoleFont_->show(video.font);
-    if (!images_ && imageProtocol_ && (graphics_ != GraphicsChoice::automatic || customFont_)) startImages();
+    if (!images_ && imageProtocol_ && customFont_) startImages();  // automatic: once the movie loads a font
     if (tooSmall_) return;
     if (output_.busy()) {
         output_.flush();

@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SixelColours, PercentagesRoundTripWithinOneLevel) {
     for (int v = 0; v < 256; ++v) {
         const int shown = sixelShown(sixelPercent(static_cast<std::uint8_t>(v)));
-        EXPECT_LE(std::abs(shown - v), 2) << v;
+        EXPECT_LE(std::abs(shown - v), 1) << v;
     }
     EXPECT_EQ(sixelPercent(255), 100);
     EXPECT_EQ(sixelShown(100), 255);
