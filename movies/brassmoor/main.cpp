@@ -5,6 +5,7 @@
 #include "movies/brassmoor/look.h"
 #include "movies/brassmoor/pictures.h"
 #include "movies/brassmoor/script.h"
+#include "movies/picture_pages.h"
 #include "platform/program/start.h"
 
 // The whole run after the machine is up; the player plays it again from its top to
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
                  argv,
                  {"brassmoor",
                   "Brassmoor",
-                  brassmoorPictures,
+                  [] { return picturePages(brassmoorPictures); },
                   MOVIE_AUTHOR,
                   MOVIE_GROUP,
                   MOVIE_DATE,

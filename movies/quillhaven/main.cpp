@@ -2,6 +2,7 @@
 // for, the engine's records, the start-up dialogue, the script and the shutdown.
 #include "engine/frame.h"
 #include "engine/state.h"
+#include "movies/picture_pages.h"
 #include "movies/quillhaven/look.h"
 #include "movies/quillhaven/pictures.h"
 #include "movies/quillhaven/script.h"
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
                  argv,
                  {"quillhaven",
                   "Quillhaven",
-                  quillhavenPictures,
+                  [] { return picturePages(quillhavenPictures); },
                   MOVIE_AUTHOR,
                   MOVIE_GROUP,
                   MOVIE_DATE,

@@ -19,19 +19,6 @@ namespace fs = std::filesystem;
 
 using Page = std::array<std::uint8_t, screenBytes>;
 
-Page pageOf(const CataloguedPicture& entry) {
-    Page page;
-    for (std::size_t i = 0; i < page.size(); i += 2) {
-        page[i] = ' ';
-        page[i + 1] = 0x07;
-    }
-    std::uint8_t* const screen = cellMemory;
-    cellMemory = page.data();
-    uncrunch(*entry.picture, entry.target);
-    cellMemory = screen;
-    return page;
-}
-
 // The glyphs whose codes lay out an .ans instead of showing (tab, LF, CR, end of file,
 // escape) stand in it as their nearest look-alikes: ○ o, ◙ ◘, ♪ ♫, → ►, ← ◄.
 std::uint8_t ansGlyph(std::uint8_t code) {
@@ -101,7 +88,7 @@ RgbImage imageOf(const Page& page, const std::uint8_t* font) {
     return rasterImage(video, 0);
 }
 
-std::string indexPage(const ProgramInfo& program) {
+std::string indexPage(const ProgramInfo& program, const std::vector<ExportedPicture>& pictures) {
     std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
                       html(program.title) +
                       ": the pictures</title>\n<style>\n"
@@ -113,7 +100,7 @@ std::string indexPage(const ProgramInfo& program) {
                       "a { color: #8cf; }\n"
                       "</style>\n</head>\n<body>\n<h1>" +
                       html(program.title) + "</h1>\n<main>\n";
-    for (const CataloguedPicture& entry : program.pictures) {
+    for (const ExportedPicture& entry : pictures) {
         const std::string id = html(entry.id);
         out += "<figure><a href=\"" + id + ".png\"><img src=\"" + id + ".png\" alt=\"" + html(entry.role) +
                "\"></a><figcaption><b>" + id + "</b> " + html(entry.role) + " &middot; <a href=\"" + id +
@@ -131,8 +118,10 @@ void exportPictures(const ProgramInfo& program, const PictureExport& request) {
         throw UsageError("--export-pictures: " + request.folder + " is not empty (--force writes into it)");
     fs::create_directories(folder, error);
     if (error) throw OutputError("cannot write " + request.folder + ": " + error.message());
-    for (const CataloguedPicture& entry : program.pictures) {
-        const Page page = pageOf(entry);
+    const std::vector<ExportedPicture> pictures =
+        program.pictures ? program.pictures() : std::vector<ExportedPicture>{};
+    for (const ExportedPicture& entry : pictures) {
+        const Page& page = entry.page;
         const pictools::Picture picture = pictureOf(page, entry.id);
         pictools::SauceRecord sauce;
         sauce.title = sauceText(std::string(entry.id) + " " + entry.role, 35);
@@ -143,5 +132,5 @@ void exportPictures(const ProgramInfo& program, const PictureExport& request) {
         writeWhole(folder / (std::string(entry.id) + ".bin"), std::string(page.begin(), page.end()));
         writePng((folder / (std::string(entry.id) + ".png")).string(), imageOf(page, request.font));
     }
-    writeWhole(folder / "index.html", indexPage(program));
+    writeWhole(folder / "index.html", indexPage(program, pictures));
 }

@@ -2,17 +2,26 @@
 // window or headless) and serves engine/machine.h from it.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <span>
+#include <vector>
 
-#include "engine/pictures.h"
+#include "engine/machine.h"
+
+// A picture of the movie as --export-pictures writes it: its name, what it shows, and
+// the page it leaves drawn on blanks in attribute 7, as the movie draws it.
+struct ExportedPicture {
+    const char* id;
+    const char* role;
+    std::array<std::uint8_t, screenBytes> page;
+};
 
 struct ProgramInfo {
     const char* name;   // the program's file name: "brassmoor"
     const char* title;  // the movie's title, for recordings
-    // For --export-pictures: the movie's pictures, who made them and when (as their SAUCE
-    // records say), and its fonts.
-    std::span<const CataloguedPicture> pictures = {};
+    // For --export-pictures: the movie's pictures (drawn only when asked for), who made
+    // them and when (as their SAUCE records say), and its fonts.
+    std::vector<ExportedPicture> (*pictures)() = nullptr;
     const char* author = "";
     const char* group = "";
     const char* date = "";  // CCYYMMDD
