@@ -1,6 +1,8 @@
 // completions: writes the programs' bash, zsh or fish completion from the option
 // parser's own table, each option's value taken from the help: a list of choices
 // (oscar|hardcore), a file, a folder, or free text.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -52,7 +54,10 @@ Completion describe(const OptionName& option, const std::string& help) {
         completion.description = help.substr(end + 1 + descriptionColumn, next - end - 1 - descriptionColumn);
     }
     if (!option.takesValue) return completion;
-    if (value.find('|') != std::string::npos) {
+    // Words in capitals name what to give (N|NAME); the others are the values themselves.
+    const bool literal =
+        std::none_of(value.begin(), value.end(), [](unsigned char c) { return std::isupper(c); });
+    if (literal && value.find('|') != std::string::npos) {
         completion.value = Completion::Value::choice;
         for (std::size_t from = 0; from <= value.size();) {
             const std::size_t bar = std::min(value.find('|', from), value.size());
