@@ -3,7 +3,7 @@
 //   whole_runs [--build DIR] [--markdown FILE] [--only GROUP]...
 //   whole_runs relay REPORT -- PROGRAM ARGS...     (what runs inside tmux)
 //   whole_runs idle SECONDS                        (a bare loop waking at every beat and tenth)
-// Groups: headless wait still fade tmux-fade message chase1 chase2 (chase covers both).
+// Groups: headless seek wait still fade tmux-fade message chase1 chase2 (chase covers both).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
     // Chases are one group in the table; each loop can be run on its own.
     const std::vector<std::pair<std::string, std::function<std::vector<ResultRow>()>>> groups = {
         {"headless", [&] { return headlessMovieRows(paths); }},
+        {"seek", [&] { return seekRows(paths); }},
         {"wait", [&] { return waitRows(paths); }},
         {"still", [&] { return stillRows(paths); }},
         {"fade", [&] { return fadeRows(paths, false); }},

@@ -13,6 +13,7 @@ struct WholeRunPaths {
 };
 
 std::vector<ResultRow> headlessMovieRows(const WholeRunPaths& paths);
+std::vector<ResultRow> seekRows(const WholeRunPaths& paths);
 std::vector<ResultRow> waitRows(const WholeRunPaths& paths);
 std::vector<ResultRow> stillRows(const WholeRunPaths& paths);
 std::vector<ResultRow> fadeRows(const WholeRunPaths& paths, bool underTmux);

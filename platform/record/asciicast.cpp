@@ -2,6 +2,8 @@
 // theme) and the output events.
 #include "platform/record/asciicast.h"
 
+#include <string_view>
+
 #include <cstdio>
 
 #include "platform/record/json_string.h"
@@ -55,12 +57,17 @@ AsciicastRecorder::AsciicastRecorder(const std::string& path, const Header& head
 }
 
 void AsciicastRecorder::onBeat(const VideoAdapter& video, std::uint64_t frame) {
-    record(video, frame, beatTime(frame));
+    record(video, frame, beatTime(frame) - seekShift_);
+}
+
+// A seek's jump in movie time is left out: the recording plays what was shown, end to end.
+void AsciicastRecorder::onEvent(Nanos time, const MachineEvent& event) {
+    if (std::string_view(event.name) == "seek") seekShift_ += time - event.value1 * nanosPerMilli;
 }
 
 // The page as the program leaves it, which may have changed since the last beat.
 void AsciicastRecorder::onExit(const VideoAdapter& video, Nanos time, int /*code*/) {
-    record(video, beatAt(time), time);
+    record(video, beatAt(time), time - seekShift_);
 }
 
 void AsciicastRecorder::record(const VideoAdapter& video, std::uint64_t frame, Nanos time) {

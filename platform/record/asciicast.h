@@ -24,6 +24,7 @@ public:
     AsciicastRecorder(const std::string& path, const Header& header, std::uint64_t limit = UINT64_MAX);
 
     void onBeat(const VideoAdapter& video, std::uint64_t frame) override;
+    void onEvent(Nanos time, const MachineEvent& event) override;
     void onExit(const VideoAdapter& video, Nanos time, int code) override;
     void finish() { file_.commit(); }
     const std::string& path() const { return file_.path(); }
@@ -38,5 +39,6 @@ private:
     // Players of recordings are xterm's kin: they delete and insert characters.
     TerminalEncoder encoder_{ColourDepth::truecolour, {.editCharacters = true}};
     bool started_ = false;
+    Nanos seekShift_ = 0;  // movie time the seeks jumped over, forward less back
     std::string line_;
 };

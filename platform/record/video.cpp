@@ -2,6 +2,8 @@
 // with its time once the next change ends it, reports progress.
 #include "platform/record/video.h"
 
+#include <string_view>
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -63,7 +65,7 @@ VideoRecorder::VideoRecorder(const std::string& path, const Settings& settings)
 Micros VideoRecorder::frameTime(std::uint64_t frame) const {
     const Micros tick = hundredths_ ? hundredth : 1;
     const Nanos nanosPerTick = tick * 1000;
-    return (beatTime(frame) + nanosPerTick / 2) / nanosPerTick * tick;
+    return (beatTime(frame) - seekShift_ + nanosPerTick / 2) / nanosPerTick * tick;
 }
 
 void VideoRecorder::show(const VideoAdapter& video, std::uint64_t frame) {
@@ -103,6 +105,11 @@ void VideoRecorder::fail(const OutputError& error) {
     failure_ = error.what();
     file_.reset();
     throw error;
+}
+
+// A seek's jump in movie time is left out: the video shows what was played, end to end.
+void VideoRecorder::onEvent(Nanos time, const MachineEvent& event) {
+    if (std::string_view(event.name) == "seek") seekShift_ += time - event.value1 * nanosPerMilli;
 }
 
 void VideoRecorder::onBeat(const VideoAdapter& video, std::uint64_t frame) {

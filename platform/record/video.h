@@ -32,6 +32,7 @@ public:
 
     // Throws OutputError when the video cannot be written any further.
     void onBeat(const VideoAdapter& video, std::uint64_t frame) override;
+    void onEvent(Nanos time, const MachineEvent& event) override;
     // The last frame shows the screen as the run leaves it.
     void onExit(const VideoAdapter& video, Nanos time, int code) override;
 
@@ -57,6 +58,7 @@ private:
     bool pending_ = false;              // image_ is shown from pendingStart_, not yet written
     Micros pendingStart_ = 0;
     std::uint64_t lastFrame_ = 0;
+    Nanos seekShift_ = 0;  // movie time the seeks jumped over, forward less back
     std::uint64_t framesWritten_ = 0;
     std::optional<std::string> failure_;
 
