@@ -27,6 +27,7 @@ public:
     void close(const VideoAdapter& video, bool movieEnded) override;
     bool realTime() const override { return true; }
     RealClock* movieClock() override { return &clock_; }
+    void showStatus(const std::string& text) override { setPageStatus(text); }
 
 private:
     static EM_BOOL onKeyDown(int type, const EmscriptenKeyboardEvent* event, void* page);

@@ -1,5 +1,6 @@
-// A page's start from its address: the key script (keys=), the moment to show (at=),
-// the machine on the page's clock or, for a moment, on the virtual clock, and its end.
+// A page's start from its address: the key script (keys=), the moment to show (at=) or
+// the one to play from (start=) and the speed (speed=); the machine on the page's clock
+// under the player or, for a moment, on the virtual clock; and its end.
 #include "platform/program/start.h"
 
 #include <emscripten.h>
@@ -12,6 +13,7 @@
 #include "platform/headless.h"
 #include "platform/leftovertext.h"
 #include "platform/machine.h"
+#include "platform/player/player.h"
 #include "platform/web/canvas.h"
 #include "platform/web/live.h"
 
@@ -39,7 +41,8 @@ std::optional<std::string> parameter(const char* name) {
 
 struct PageRequest {
     std::vector<ScriptedKey> keys;
-    std::optional<Nanos> at;
+    std::optional<Nanos> at, start;
+    double speed = 1;
 };
 
 // The one moment of a link: the screen at `at` on the virtual clock, as a snapshot of
@@ -75,6 +78,7 @@ private:
     std::unique_ptr<Frontend> frontend_;
     std::optional<MomentShot> moment_;
     std::unique_ptr<Machine> machine_;
+    std::optional<Player> player_;
 };
 
 PageSession::PageSession(const ProgramInfo& program, PageRequest request) : program_(program) {
@@ -90,7 +94,12 @@ PageSession::PageSession(const ProgramInfo& program, PageRequest request) : prog
     }
     machine_ = std::make_unique<Machine>(*frontend_, std::move(settings));
     if (moment_) machine_->addObserver(*moment_);
+    if (!moment_) {
+        player_.emplace(*machine_, *frontend_, request.speed);
+        machine_->setPlayer(&*player_);
+    }
     setCurrentMachine(machine_.get());
+    if (request.start && !moment_) machine_->seekForward({*request.start, 0, ""});
 }
 
 void PageSession::end(const MachineExit& exit) {
@@ -124,6 +133,19 @@ PageRequest pageRequest(const ProgramInfo& program) {
         Nanos time = 0;
         if (!parseSeconds(*at, time)) refuse(program, "at=" + *at + ": not a time in seconds");
         request.at = time;
+    }
+    if (const std::optional<std::string> start = parameter("start")) {
+        Nanos time = 0;
+        if (!parseSeconds(*start, time)) refuse(program, "start=" + *start + ": not a time in seconds");
+        request.start = time;
+    }
+    // As exact decimals, so that 0.25 and 4 are in range and 4.0001 is not.
+    if (const std::optional<std::string> speed = parameter("speed")) {
+        Nanos billionths = 0;
+        if (!parseSeconds(*speed, billionths) || billionths < nanosPerSecond / 4 ||
+            billionths > 4 * nanosPerSecond)
+            refuse(program, "speed=" + *speed + ": a number from 0.25 to 4");
+        request.speed = static_cast<double>(billionths) / nanosPerSecond;
     }
     return request;
 }

@@ -143,11 +143,26 @@ class Pages(unittest.TestCase):
         status = self.browser.execute_script("return document.getElementById('status').textContent")
         self.assertIn("Thanks for watching!", status)
 
-    def test_a_malformed_key_script_is_reported_on_the_page(self):
-        self.open("quillhaven.html?keys=n%20Bogus")
-        self.wait_for(lambda: self.state() == "failed", 5, "the refusal")
-        status = self.browser.execute_script("return document.getElementById('status').textContent")
-        self.assertIn("Bogus", status)
+    def test_start_plays_from_there_and_the_player_keys_pause_it(self):
+        # The opening page stands still from 14 s to 19 s.
+        page = native_picture("brassmoor", "n 2 n", "16", self.folder)
+        self.open("brassmoor.html?keys=n%202%20n&start=15")
+        self.wait_for(lambda: self.canvas() == page, 5, "the opening page, played from 15 s")
+        from selenium.webdriver.common.action_chains import ActionChains
+        from selenium.webdriver.common.keys import Keys
+        ActionChains(self.browser).key_down(Keys.CONTROL).send_keys("s").key_up(Keys.CONTROL).perform()
+        status = lambda: self.browser.execute_script("return document.getElementById('status').textContent")
+        self.wait_for(lambda: status() == "paused", 5, "the paused mark")
+        self.assertEqual(self.state(), "playing")
+        self.assertEqual(self.console_complaints(), [])
+
+    def test_a_malformed_parameter_is_reported_on_the_page(self):
+        for query, named in (("keys=n%20Bogus", "Bogus"), ("at=soon", "at=soon"), ("speed=5", "speed=5")):
+            with self.subTest(query=query):
+                self.open(f"quillhaven.html?{query}")
+                self.wait_for(lambda: self.state() == "failed", 5, "the refusal")
+                status = self.browser.execute_script("return document.getElementById('status').textContent")
+                self.assertIn(named, status)
 
 
 if __name__ == "__main__":
