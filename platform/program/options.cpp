@@ -201,13 +201,17 @@ void checkOutputFiles(const ProgramOptions& options) {
         throw UsageError("--video: '" + *options.video + "' must end in .mp4, .webm, .mkv or .gif");
 }
 
-// The display's options and the outputs, checked together once every option is read.
-void checkTogether(CommandLine& line) {
-    ProgramOptions& options = line.options;
+// The display asked for: one at most, and the options that need it.
+void checkDisplay(CommandLine& line) {
     if (line.window && line.headless) throw UsageError("--window and --headless exclude each other");
-    if (line.headless) options.display = ProgramOptions::Display::headless;
-    if (line.window) options.display = ProgramOptions::Display::window;
-    if (!line.headless && options.maxTime) throw UsageError("--max-seconds goes with --headless");
+    if (line.headless) line.options.display = ProgramOptions::Display::headless;
+    if (line.window) line.options.display = ProgramOptions::Display::window;
+    if (!line.headless && line.options.maxTime) throw UsageError("--max-seconds goes with --headless");
+}
+
+// Options that go with another, or exclude one, and names that must not be empty.
+void checkCompanions(const CommandLine& line) {
+    const ProgramOptions& options = line.options;
     if (options.videoLossless && !options.video) throw UsageError("--video-lossless goes with --video");
     if (!options.exportPictures && (options.font || options.force))
         throw UsageError(std::string(options.font ? "--font" : "--force") + " goes with --export-pictures");
@@ -218,6 +222,13 @@ void checkTogether(CommandLine& line) {
     for (const std::optional<std::string>* path : {&options.record, &options.video, &options.trace}) {
         if (*path && (*path)->empty()) throw UsageError("an output file name is empty");
     }
+}
+
+// The display's options and the outputs, checked together once every option is read.
+void checkTogether(CommandLine& line) {
+    checkDisplay(line);
+    checkCompanions(line);
+    const ProgramOptions& options = line.options;
     checkOutputFiles(options);
     if (options.keysGiven) {
         try {
