@@ -55,9 +55,11 @@ format:
 # The checks of .clang-tidy over the build's compile commands (the programs, tools,
 # tests and benchmarks configured in $(BUILD)); fails on any warning.
 lint: build
-	@run-clang-tidy -p $(BUILD) -quiet -j$(JOBS) -warnings-as-errors='*' \
-		'$(CURDIR)/(engine|platform|movies|tools|tests|bench)/' >$(BUILD)/lint.log 2>&1 \
-		|| { grep -E 'warning:|error:' $(BUILD)/lint.log | sort -u; exit 1; }
+	@run-clang-tidy -p $(BUILD) -quiet -j$(JOBS) '$(CURDIR)/(engine|platform|movies|tools|tests|bench)/' 2>&1 \
+		| sed 's/\x1b\[[0-9;]*m//g' >$(BUILD)/lint.log; \
+	if grep -qE '(warning|error):' $(BUILD)/lint.log; then \
+		grep -E '(warning|error):' $(BUILD)/lint.log | sort -u; exit 1; fi; \
+	echo "lint: no findings"
 
 test-normal: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
