@@ -39,8 +39,8 @@ std::optional<VideoEncoding> videoEncoding(const std::string& path, int scale, b
     if (extension == "mkv") lossless = true;
     if (extension == "mp4" && !lossless) {
         // x264's fastest preset with the High profile's entropy coder and 8x8 transform: a
-        // screen of text and flat colours keeps its dots at this quality, and a minute of
-        // movie encodes in about a second.
+        // screen of text and flat colours keeps its dots at this quality. Three threads:
+        // for frames this small more cost more time in handing work over than they save.
         return VideoEncoding{PixelLayout::yuv420p,
                              joined({"-c:v",
                                      "libx264",
@@ -48,6 +48,8 @@ std::optional<VideoEncoding> videoEncoding(const std::string& path, int scale, b
                                      "high",
                                      "-preset",
                                      "ultrafast",
+                                     "-threads",
+                                     "3",
                                      "-x264-params",
                                      "cabac=1:8x8dct=1",
                                      "-crf",
