@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
     registerEncoderBenchmarks();
     registerRasterBenchmarks();
     registerKeyParserBenchmarks();
+    registerSnapshotBenchmarks();
 
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -39,11 +39,7 @@ void referenceRasterize(const RasterState& state, RgbImage& image) {
 }
 
 RasterState busyState() {
-    VideoAdapter video;
-    const BenchPicture picture = benchPicture("M1-07");
-    cellMemory = video.cells.data();
-    uncrunch(picture.bytes.data(), picture.target, static_cast<std::uint16_t>(picture.bytes.size()));
-    cellMemory = nullptr;
+    VideoAdapter video = adapterShowing("M1-07");
     video.cursorRow = 24;  // a cursor showing, so both draw it
     return rasterState(video, 0);
 }

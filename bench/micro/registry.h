@@ -37,3 +37,4 @@ void registerChaseBenchmarks();
 void registerEncoderBenchmarks();
 void registerRasterBenchmarks();
 void registerKeyParserBenchmarks();
+void registerSnapshotBenchmarks();

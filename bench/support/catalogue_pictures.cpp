@@ -49,3 +49,13 @@ BenchPicture benchPicture(const std::string& id) {
     if (!fs::exists(source)) throw std::runtime_error("no art source " + source.string());
     return compiled(source, pictools::loadCatalogue((art / "catalogue.tsv").string()));
 }
+
+VideoAdapter adapterShowing(const std::string& id) {
+    VideoAdapter video;
+    const BenchPicture picture = benchPicture(id);
+    std::uint8_t* const previous = cellMemory;
+    cellMemory = video.cells.data();
+    uncrunch(picture.bytes.data(), picture.target, static_cast<std::uint16_t>(picture.bytes.size()));
+    cellMemory = previous;
+    return video;
+}

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/adapter.h"
+
 struct BenchPicture {
     std::string id;                   // "M1-07"
     std::vector<std::uint8_t> bytes;  // the crunched stream, exactly the catalogue length
@@ -20,3 +22,5 @@ std::vector<BenchPicture> moviePictures(const std::string& movie,
 
 // One picture by ID ("M1-07"); throws std::runtime_error when it has no source.
 BenchPicture benchPicture(const std::string& id);
+// A mode-3 adapter showing picture `id` on an otherwise blank page.
+VideoAdapter adapterShowing(const std::string& id);

@@ -40,24 +40,34 @@ PageLooks pageLooks(const VideoAdapter& video, std::uint64_t frame) {
 std::string ReferenceEncoder::encode(const VideoAdapter& video, std::uint64_t frame) {
     const PageLooks looks = pageLooks(video, frame);
     std::string out;
+    std::size_t next = looks.size();  // the cell the cursor stands on after the last glyph
     for (std::size_t at = 0; at < looks.size(); ++at) {
         const CellLook& look = looks[at];
         if (sent_[at] && sent_[at]->sameOnScreen(look)) continue;
         char sequence[64];
-        const int n = std::snprintf(sequence,
-                                    sizeof sequence,
-                                    "\x1b[%zu;%zuH\x1b[38;2;%d;%d;%d;48;2;%d;%d;%dm",
-                                    at / VideoAdapter::columns + 1,
-                                    at % VideoAdapter::columns + 1,
-                                    look.fg.r,
-                                    look.fg.g,
-                                    look.fg.b,
-                                    look.bg.r,
-                                    look.bg.g,
-                                    look.bg.b);
-        out.append(sequence, static_cast<std::size_t>(n));
+        if (at != next || at % VideoAdapter::columns == 0) {
+            const int n = std::snprintf(sequence,
+                                        sizeof sequence,
+                                        "\x1b[%zu;%zuH",
+                                        at / VideoAdapter::columns + 1,
+                                        at % VideoAdapter::columns + 1);
+            out.append(sequence, static_cast<std::size_t>(n));
+        }
+        if (look.glyph != U' ' && penFg_ != look.fg) {
+            const int n = std::snprintf(
+                sequence, sizeof sequence, "\x1b[38;2;%d;%d;%dm", look.fg.r, look.fg.g, look.fg.b);
+            out.append(sequence, static_cast<std::size_t>(n));
+            penFg_ = look.fg;
+        }
+        if (penBg_ != look.bg) {
+            const int n = std::snprintf(
+                sequence, sizeof sequence, "\x1b[48;2;%d;%d;%dm", look.bg.r, look.bg.g, look.bg.b);
+            out.append(sequence, static_cast<std::size_t>(n));
+            penBg_ = look.bg;
+        }
         appendUtf8(out, look.glyph);
         sent_[at] = look;
+        next = at + 1;
     }
     return out;
 }

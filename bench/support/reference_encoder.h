@@ -1,5 +1,6 @@
-// A straightforward terminal frame encoder for the benchmarks: every cell that looks
-// different from what was last sent goes out with an absolute move and both colours.
+// A sensible full-repaint terminal frame encoder for the benchmarks: every cell that
+// looks different from what was last sent, an absolute move where the cell does not
+// follow the last one written, and each colour only where it changes.
 // Also the least bytes any encoder could describe a frame's changes in.
 #pragma once
 
@@ -27,6 +28,7 @@ public:
 
 private:
     std::array<std::optional<CellLook>, VideoAdapter::columns * VideoAdapter::rows> sent_{};
+    std::optional<Rgb> penFg_, penBg_;
 };
 
 // The changed cells' glyphs in UTF-8 plus one 24-bit colour sequence at every change of

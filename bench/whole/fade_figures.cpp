@@ -141,12 +141,14 @@ std::vector<ResultRow> fadeRows(const WholeRunPaths& paths, bool underTmux) {
     const double cpu = median(figures.cpu);
     std::vector<ResultRow> rows;
     if (!underTmux) {
-        rows.push_back({"fadeInFromBlack(50) " + where + ": the 51 writes against 51 beats (trace)",
+        rows.push_back({"fadeInFromBlack(50) " + where +
+                            ": the 51 writes against 51 beats (movie time: a consistency check, not a "
+                            "measurement)",
                         std::to_string(figures.offBeat) + " writes off their beat in " + runs +
                             "; step 0 to 50 took " + fixed(median(figures.traceSpan), 4) + "x of 50 beats",
                         "0 skipped or doubled",
                         "-",
-                        figures.offBeat == 0 ? "met" : "missed",
+                        figures.offBeat == 0 ? "consistent" : "inconsistent",
                         command});
     }
     double total = 0;
@@ -180,18 +182,67 @@ std::vector<ResultRow> fadeRows(const WholeRunPaths& paths, bool underTmux) {
                     command});
     if (!underTmux) {
         const double worst = largest(figures.bytesRatio);
-        rows.push_back({"fade " + where +
-                            ": bytes of a full-screen fade frame of M1-07 against the least that describe it",
-                        fixed(median(figures.frameBytes), 0) + " bytes (median); " +
-                            fixed(median(figures.bytesRatio), 3) + "x the least (worst step " +
-                            fixed(worst, 3) +
-                            "x; the steps that change only part of "
-                            "the screen pay for more cursor moves, worst " +
-                            fixed(largest(figures.partialRatio), 3) + "x)",
-                        "1.10x the least",
-                        ratioText(worst, bytesLimit),
-                        worst <= bytesLimit ? "met" : "missed",
-                        command});
+        rows.push_back(
+            {"fade " + where +
+                 ": bytes of a full-screen fade frame of M1-07 against the least that describe it",
+             fixed(median(figures.frameBytes), 0) + " bytes (median); " +
+                 fixed(median(figures.bytesRatio), 3) + "x the least (worst step " + fixed(worst, 3) +
+                 "x; the steps that change only part of "
+                 "the screen pay for more cursor moves, worst " +
+                 fixed(largest(figures.partialRatio), 3) + "x)",
+             "1.10x the least",
+             ratioText(worst, bytesLimit),
+             // Only fades that showed every step are paired with their least.
+             figures.bytesRatio.empty() ? "not measured: no fade showed its 50 frames"
+             : fewest < 50 ? (worst <= bytesLimit ? "met on the fades that showed all 50 frames" : "missed")
+             : worst <= bytesLimit ? "met"
+                                   : "missed",
+             command});
     }
     return rows;
+}
+
+// The same fades with the terminal's own palette (--colours palette): a step is the
+// palette entries that changed, and the cells stay as they are.
+std::vector<ResultRow> paletteFadeRows(const WholeRunPaths& paths) {
+    constexpr double paletteStepLimit = 400;
+    std::vector<double> stepBytes, largestStep;
+    for (int i = 0; i < repeats; ++i) {
+        const SceneRun run = runScene(paths, "fade", {}, SceneTerminal::pty, {}, {"--colours", "palette"});
+        const std::vector<TraceEvent> writes = eventsNamed(run.trace, "dac_write");
+        if (writes.size() != static_cast<std::size_t>(fades * writesPerFade)) {
+            throw std::runtime_error("the fade scene made " + std::to_string(writes.size()) +
+                                     " colour writes");
+        }
+        // The steps of the second fade on (the first also draws the picture), from the
+        // frame after step 1's write to the one after step 50's.
+        std::vector<double> frames;
+        for (int fade = 1; fade < fades; ++fade) {
+            const TraceEvent* step = &writes[static_cast<std::size_t>(fade * writesPerFade + 1)];
+            const double from = beatMs(static_cast<std::uint64_t>(step[1].frame + 1)) - 3;
+            const double to = beatMs(static_cast<std::uint64_t>(step[steps].frame + 1)) + 10;
+            for (const PtyFrame& frame : run.pty.frames) {
+                if (ms(frame.start) >= from && ms(frame.start) <= to)
+                    frames.push_back(static_cast<double>(frame.bytes));
+            }
+        }
+        if (frames.size() < static_cast<std::size_t>((fades - 1) * steps)) {
+            throw std::runtime_error("palette fades showed " + std::to_string(frames.size()) + " of " +
+                                     std::to_string((fades - 1) * steps) + " step frames");
+        }
+        stepBytes.push_back(median(frames));
+        largestStep.push_back(largest(frames));
+    }
+    // The least a step can be: 16 entries, each as ESC ] 4 ; index ; #rrggbb BEL.
+    constexpr double least = 10 * (4 + 1 + 1 + 7 + 1) + 6 * (4 + 2 + 1 + 7 + 1);
+    const double worst = largest(largestStep);
+    return {{"fade in a pty with the terminal's palette (--colours palette): bytes of a full-screen step",
+             fixed(median(stepBytes), 0) + " bytes (median step; largest " + fixed(worst, 0) + ")",
+             "limit " + fixed(paletteStepLimit, 0) +
+                 " for the largest; the least, 16 entries in the short #rrggbb "
+                 "form not every terminal takes, is " +
+                 fixed(least, 0) + " (" + ratioText(worst, least) + ")",
+             ratioText(worst, paletteStepLimit),
+             worst <= paletteStepLimit ? "met" : "missed",
+             sceneCommand("palette-fade")}};
 }

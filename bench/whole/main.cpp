@@ -2,8 +2,9 @@
 // pseudo-terminal and under tmux) as rows of the results table.
 //   whole_runs [--build DIR] [--markdown FILE] [--only GROUP]...
 //   whole_runs relay REPORT -- PROGRAM ARGS...     (what runs inside tmux)
-//   whole_runs idle SECONDS                        (a bare loop waking at every beat and tenth)
-// Groups: headless seek wait still fade tmux-fade message chase1 chase2 (chase covers both).
+//   whole_runs idle SECONDS RATE                   (a bare loop waking RATE times a second)
+// Groups: headless seek startup snapshot wakeups wait still fade palette-fade tmux-fade
+// message chase1 chase2 (chase covers both).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,7 +33,8 @@ int main(int argc, char** argv) {
     if (argc >= 4 && std::string(argv[1]) == "relay" && std::string(argv[3]) == "--") {
         return relay(argv[2], std::vector<std::string>(argv + 4, argv + argc));
     }
-    if (argc == 3 && std::string(argv[1]) == "idle") return idleWakeups(std::atof(argv[2]));
+    if (argc == 4 && std::string(argv[1]) == "idle")
+        return idleWakeups(std::atof(argv[2]), std::atof(argv[3]));
     WholeRunPaths paths{MOVIES_BUILD_DIR, selfPath(argv[0]), ""};
     std::string markdown;
     std::set<std::string> only;
@@ -59,12 +61,19 @@ int main(int argc, char** argv) {
     paths.scratch = scratch;
 
     // Chases are one group in the table; each loop can be run on its own.
+    // The still page's bare loop wakes as often as strace found the program waking; 80 a
+    // second (every beat and every tenth) when the wake-ups were not counted in this run.
+    double wakeRate = 80;
     const std::vector<std::pair<std::string, std::function<std::vector<ResultRow>()>>> groups = {
         {"headless", [&] { return headlessMovieRows(paths); }},
         {"seek", [&] { return seekRows(paths); }},
+        {"startup", [&] { return startupRows(paths); }},
+        {"snapshot", [&] { return snapshotRows(paths); }},
+        {"wakeups", [&] { return wakeupRows(paths, wakeRate); }},
         {"wait", [&] { return waitRows(paths); }},
-        {"still", [&] { return stillRows(paths); }},
+        {"still", [&] { return stillRows(paths, wakeRate); }},
         {"fade", [&] { return fadeRows(paths, false); }},
+        {"palette-fade", [&] { return paletteFadeRows(paths); }},
         {"tmux-fade", [&] { return fadeRows(paths, true); }},
         {"message", [&] { return messageRows(paths); }},
         {"chase1", [&] { return chaseRows(paths, "chase1"); }},

@@ -14,13 +14,6 @@
 
 namespace {
 
-std::string readWhole(const std::string& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string quoted(const std::string& word) {
     std::string out = "'";
     for (const char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -47,20 +40,23 @@ std::string tmuxConfig(const WholeRunPaths& paths) {
 SceneRun runScene(const WholeRunPaths& paths,
                   const std::string& scene,
                   const std::vector<std::pair<Nanos, std::string>>& keys,
-                  SceneTerminal terminal) {
+                  SceneTerminal terminal,
+                  const std::vector<std::string>& wrapper,
+                  const std::vector<std::string>& options) {
     static std::atomic<int> runs{0};
     const std::string stem = paths.scratch + "/" + scene + "-" + std::to_string(runs++);
     const std::string trace = stem + ".jsonl", steps = stem + ".steps", report = stem + ".run";
     std::remove(steps.c_str());
-    const std::vector<std::string> sceneArgv = {paths.build + "/bench/bench_scene", scene, "--trace", trace};
+    std::vector<std::string> sceneArgv = wrapper;
+    sceneArgv.insert(sceneArgv.end(), {paths.build + "/bench/bench_scene", scene, "--trace", trace});
+    sceneArgv.insert(sceneArgv.end(), options.begin(), options.end());
 
     SceneRun run;
     if (terminal == SceneTerminal::pty) {
-        PtyRunOptions options{sceneArgv, baseEnvironment(), keys};
-        options.environment.insert(
-            options.environment.end(),
-            {"TERM=xterm-256color", "COLORTERM=truecolor", "BENCH_SCENE_REPORT=" + steps});
-        run.pty = runInPty(options);
+        PtyRunOptions pty{sceneArgv, baseEnvironment(), keys};
+        pty.environment.insert(pty.environment.end(),
+                               {"TERM=xterm-256color", "COLORTERM=truecolor", "BENCH_SCENE_REPORT=" + steps});
+        run.pty = runInPty(pty);
     } else {
         if (!keys.empty()) throw std::logic_error("scenes under tmux take no keys");
         std::string command = quoted(paths.self) + " relay " + quoted(report) + " --";
@@ -94,6 +90,13 @@ SceneRun runScene(const WholeRunPaths& paths,
     std::string word;
     if (stepsText >> word >> run.steps && word != "steps") run.steps = -1;
     return run;
+}
+
+std::string readWhole(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 std::string sceneCommand(const std::string& group) { return "build/bench/whole_runs --only " + group; }

@@ -22,7 +22,12 @@ enum class SceneTerminal { pty, tmux };
 SceneRun runScene(const WholeRunPaths& paths,
                   const std::string& scene,
                   const std::vector<std::pair<Nanos, std::string>>& keys = {},
-                  SceneTerminal terminal = SceneTerminal::pty);
+                  SceneTerminal terminal = SceneTerminal::pty,
+                  const std::vector<std::string>& wrapper = {},   // runs the scene: {"strace", ...}
+                  const std::vector<std::string>& options = {});  // the program's own options
+
+// A file's whole text; empty when it cannot be read.
+std::string readWhole(const std::string& path);
 
 // The command a reader runs for the same measurement.
 std::string sceneCommand(const std::string& group);

@@ -15,8 +15,13 @@ struct WholeRunPaths {
 std::vector<ResultRow> headlessMovieRows(const WholeRunPaths& paths);
 std::vector<ResultRow> seekRows(const WholeRunPaths& paths);
 std::vector<ResultRow> waitRows(const WholeRunPaths& paths);
-std::vector<ResultRow> stillRows(const WholeRunPaths& paths);
+// The wake rate found on the still page sets the bare loop the still page's CPU is held to.
+std::vector<ResultRow> wakeupRows(const WholeRunPaths& paths, double& wakeRate);
+std::vector<ResultRow> stillRows(const WholeRunPaths& paths, double wakeRate);
+std::vector<ResultRow> startupRows(const WholeRunPaths& paths);
+std::vector<ResultRow> snapshotRows(const WholeRunPaths& paths);
 std::vector<ResultRow> fadeRows(const WholeRunPaths& paths, bool underTmux);
+std::vector<ResultRow> paletteFadeRows(const WholeRunPaths& paths);  // --colours palette
 std::vector<ResultRow> messageRows(const WholeRunPaths& paths);
 std::vector<ResultRow> chaseRows(const WholeRunPaths& paths, const std::string& scene);  // chase1 or chase2
 
@@ -24,5 +29,5 @@ std::vector<ResultRow> chaseRows(const WholeRunPaths& paths, const std::string& 
 // this terminal, and writes the run's result to `report`.
 int relay(const std::string& report, const std::vector<std::string>& argv);
 
-// Sleeps to every beat and every tenth of a second for `seconds`, doing nothing else.
-int idleWakeups(double seconds);
+// Sleeps for `seconds`, waking `rate` times a second and doing nothing else.
+int idleWakeups(double seconds, double rate);
