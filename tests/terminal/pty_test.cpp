@@ -496,4 +496,17 @@ TEST(TerminalFrontend, GivesAVt100NoColourAndNoAlternateScreen) {
     EXPECT_EQ(session.terminalModes(), PtySession::freshTerminalModes());
 }
 
+// The Linux console takes its palette in its own form, and OSC R puts its own back.
+TEST(TerminalFrontend, SetsTheLinuxConsolesPaletteAndResetsItAtExit) {
+    PtySession session(driver(), terminalOptions({"TERM=linux", "COLORTERM="}));
+    ASSERT_TRUE(session.waitFor([&] { return session.output().find("\x1b]Pf") != std::string::npos; }));
+    EXPECT_NE(session.output().find("\x1b]P0000000\x1b]P40000aa"), std::string::npos);
+    EXPECT_EQ(session.output().find("\x1b]4;"), std::string::npos) << "neither asked nor set the xterm way";
+    session.send("q");
+    ASSERT_TRUE(session.waitForExit());
+    const std::size_t reset = session.output().rfind("\x1b]R");
+    ASSERT_NE(reset, std::string::npos);
+    EXPECT_GT(reset, session.output().rfind("\x1b]P"));
+}
+
 }  // namespace
