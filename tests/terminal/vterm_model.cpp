@@ -101,6 +101,23 @@ void VTermModel::setColour(int index, Rgb rgb) {
     vterm_state_set_palette_color(vterm_obtain_state(vt_), index, &colour);
 }
 
+// What xterm answers for "4;index;?": the entry in 16-bit components.
+void VTermModel::answerColour(int index) const {
+    const Rgb rgb = palette_[index];
+    char reply[64];
+    std::snprintf(reply,
+                  sizeof reply,
+                  "\x1b]4;%d;rgb:%02x%02x/%02x%02x/%02x%02x\x1b\\",
+                  index,
+                  rgb.r,
+                  rgb.r,
+                  rgb.g,
+                  rgb.g,
+                  rgb.b,
+                  rgb.b);
+    if (reply_) reply_(reply);
+}
+
 // "4;index;spec;index;spec..." as xterm reads it, a spec of "?" asking; "104" resets all,
 // "104;index..." those entries.
 int VTermModel::osc(const char* command, size_t length, void* self) {
@@ -128,19 +145,7 @@ int VTermModel::osc(const char* command, size_t length, void* self) {
         const int index = std::atoi(fields[i].c_str());
         if (index < 0 || index >= 16) continue;
         if (fields[i + 1] == "?") {
-            const Rgb rgb = model->palette_[index];
-            char reply[64];
-            std::snprintf(reply,
-                          sizeof reply,
-                          "\x1b]4;%d;rgb:%02x%02x/%02x%02x/%02x%02x\x1b\\",
-                          index,
-                          rgb.r,
-                          rgb.r,
-                          rgb.g,
-                          rgb.g,
-                          rgb.b,
-                          rgb.b);
-            if (model->reply_) model->reply_(reply);
+            model->answerColour(index);
         } else if (const auto rgb = parseColourSpec(fields[i + 1])) {
             model->setColour(index, *rgb);
         }

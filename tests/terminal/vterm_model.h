@@ -62,6 +62,7 @@ private:
     static void output(const char* bytes, size_t length, void* self);
     static int osc(const char* command, size_t length, void* self);
     void setColour(int index, Rgb rgb);
+    void answerColour(int index) const;
 
     VTerm* vt_;
     VTermScreen* screen_;
