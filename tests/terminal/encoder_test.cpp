@@ -91,36 +91,42 @@ TEST(TerminalEncoder, CentresThePageAndBlacksOutTheRest) {
 // something the page must not disturb: the terminal moves them by deleting and inserting
 // characters, and only the cells that wrapped or came in are written.
 TEST(TerminalEncoder, MovesRowsThatSlideSidewaysByEditingAndLeavesTheMarginsBe) {
-    VideoAdapter video;
-    drawTestPattern(video);
-    video.cursorStart = video.cursorEnd = 0x20;
-    VTermModel terminal(30, 100);
-    TerminalEncoder edits(ColourDepth::truecolour, {2, 10, false, false, true});
-    TerminalEncoder cells(ColourDepth::truecolour, {2, 10, false, false, false});
-    terminal.feed(autowrapOff);
-    for (int row = 2; row < 27; ++row) terminal.feed("\x1b[" + std::to_string(row + 1) + ";1H<\x1b[100G>");
-    terminal.feed(edits.encode(video, 0));
-    cells.encode(video, 0);
+    for (const ColourDepth depth : {ColourDepth::truecolour, ColourDepth::terminalPalette}) {
+        SCOPED_TRACE(depth == ColourDepth::truecolour ? "24-bit colour" : "the terminal's palette");
+        VideoAdapter video;
+        drawTestPattern(video);
+        video.cursorStart = video.cursorEnd = 0x20;
+        VTermModel terminal(30, 100);
+        if (depth == ColourDepth::terminalPalette) terminal.honourPalette(terminalTheme);
+        TerminalEncoder edits(depth, {2, 10, false, false, true});
+        TerminalEncoder cells(depth, {2, 10, false, false, false});
+        terminal.feed(autowrapOff);
+        for (int row = 2; row < 27; ++row)
+            terminal.feed("\x1b[" + std::to_string(row + 1) + ";1H<\x1b[100G>");
+        terminal.feed(edits.encode(video, 0));
+        cells.encode(video, 0);
 
-    const auto cellAt = [&video](int row, int column) { return &video.cells[2 * (row * 80 + column)]; };
-    std::array<std::uint8_t, 2> first{};
-    for (int row = 0; row < 6; ++row) {  // rotated left by one
-        std::copy_n(cellAt(row, 0), 2, first.begin());
-        std::copy(cellAt(row, 1), cellAt(row, 80), cellAt(row, 0));
-        std::copy_n(first.begin(), 2, cellAt(row, 79));
+        const auto cellAt = [&video](int row, int column) { return &video.cells[2 * (row * 80 + column)]; };
+        std::array<std::uint8_t, 2> first{};
+        for (int row = 0; row < 6; ++row) {  // rotated left by one
+            std::copy_n(cellAt(row, 0), 2, first.begin());
+            std::copy(cellAt(row, 1), cellAt(row, 80), cellAt(row, 0));
+            std::copy_n(first.begin(), 2, cellAt(row, 79));
+        }
+        for (int row = 6; row < 12; ++row)
+            std::copy_backward(cellAt(row, 0), cellAt(row, 79), cellAt(row, 80));
+        for (int row = 12; row < 18; ++row) std::copy(cellAt(row, 3), cellAt(row, 80), cellAt(row, 0));
+        const std::string bytes = edits.encode(video, 1);
+        terminal.feed(bytes);
+        expectPageShown(terminal, video, 1, 2, 10);
+        for (int row = 2; row < 27; ++row) {
+            EXPECT_EQ(terminal.rowText(row).front(), '<') << row;
+            EXPECT_EQ(terminal.cell(row, 99).glyph, U'>') << row;
+        }
+        // 18 rows of 80 cells changed; by editing, 6 x 1 + 6 x 1 + 6 x 3 cells are written.
+        EXPECT_LT(bytes.size() * 8, cells.encode(video, 1).size()) << bytes.size();
+        EXPECT_EQ(terminal.scrolledLines(), 0);
     }
-    for (int row = 6; row < 12; ++row) std::copy_backward(cellAt(row, 0), cellAt(row, 79), cellAt(row, 80));
-    for (int row = 12; row < 18; ++row) std::copy(cellAt(row, 3), cellAt(row, 80), cellAt(row, 0));
-    const std::string bytes = edits.encode(video, 1);
-    terminal.feed(bytes);
-    expectPageShown(terminal, video, 1, 2, 10);
-    for (int row = 2; row < 27; ++row) {
-        EXPECT_EQ(terminal.rowText(row).front(), '<') << row;
-        EXPECT_EQ(terminal.cell(row, 99).glyph, U'>') << row;
-    }
-    // 18 rows of 80 cells changed; by editing, 6 x 1 + 6 x 1 + 6 x 3 cells are written.
-    EXPECT_LT(bytes.size() * 8, cells.encode(video, 1).size()) << bytes.size();
-    EXPECT_EQ(terminal.scrolledLines(), 0);
 }
 
 TEST(TerminalEncoder, WithoutBackgroundEraseClearsByWritingSpaces) {
