@@ -22,10 +22,19 @@ better, as with frames or steps a second, the verdict says so). A machine that r
 other work at the same time is noisy: compare ratios, not absolute times, and measure
 a pair again on its own with the command in its row before trusting a small miss.
 
+Each figure is held against a floor or a peer measured in the same run: the least bytes
+a frame's changes need (counted from a model of the screen, cell by cell and with the
+terminal's own editing), a sensible full repaint, a bare loop that wakes as often as the
+program was found to wake (strace -c), a C++ hello world for start-up, an RGB PNG writer
+and ansilove for snapshots, and `asciinema play` of the same chase for CPU. Limits sit at
+the floor or peer times at most 1.5. Rows read off the movie's own clock cannot fail
+while the engine counts time as it should: they say \"consistency check\" and their
+verdict is \"consistent\", not \"met\".
+
 The programs are in build/bench: `micro_benchmarks` (Google Benchmark pairs, ours and a
 straightforward reference of the same job, CPU time), `whole_runs` (the movies headless,
-and real time through a pseudo-terminal runner of its own, directly and under tmux) and
-`bench_scene` (the engine scenes whole_runs plays on the terminal front-end).
+and real time through a pseudo-terminal runner of its own, directly and under tmux),
+`bench_scene` (the engine scenes whole_runs plays on the terminal front-end) and `hello`.
 
 ## Micro benchmarks (Google Benchmark, each against a straightforward reference)
 

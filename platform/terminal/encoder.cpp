@@ -161,7 +161,8 @@ void TerminalEncoder::moveTo(std::string& out, int row, int column) {
 // they count as unknown and the diff writes them, with the cells that wrapped.
 void TerminalEncoder::shiftRow(std::string& out, int row, const Look* want) {
     constexpr int columns = VideoAdapter::columns;
-    constexpr int maxShift = 4;
+    // Movie two's chase moves its bands four or five cells between frames.
+    constexpr int maxShift = 8;
     // Below this many cells saved the two moves and edits cost more than they spare.
     constexpr int minSaving = 6;
     Look* sent = &shadow_[row * columns];
