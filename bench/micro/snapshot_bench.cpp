@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "bench/micro/registry.h"
 #include "bench/support/catalogue_pictures.h"
@@ -20,6 +22,14 @@ void registerSnapshotBenchmarks() {
     const std::string stem =
         std::filesystem::temp_directory_path() / ("snapshot-bench-" + std::to_string(getpid()));
     const std::string ours = stem + ".png", reference = stem + "-rgb.png";
+    // The files the benchmark rewrites go when the program ends.
+    static struct Scratch {
+        std::vector<std::string> files;
+        ~Scratch() {
+            for (const std::string& file : files) std::filesystem::remove(file);
+        }
+    } scratch;
+    scratch.files = {ours, reference};
     writePng(ours, image);
     writeRgbPng(reference, image);
     const auto oursBytes = static_cast<double>(std::filesystem::file_size(ours));
