@@ -87,6 +87,26 @@ bool ImageEncoder::blockChanged(int row, int column) const {
     return false;
 }
 
+std::pair<int, int> ImageEncoder::changedColumns(int row) const {
+    int left = layout_.columns, right = -1;
+    for (int column = 0; column < layout_.columns; ++column) {
+        if (!blockChanged(row, column)) continue;
+        left = std::min(left, column);
+        right = column;
+    }
+    return {left, right};
+}
+
+void ImageEncoder::appendClearScreen(std::string& out) const {
+    out = "\x1b[0;";
+    appendSgrColour(out, terminalColour({0, 0, 0}, depth_), depth_, false);
+    out += "m\x1b[2J";
+    if (protocol_ == ImageProtocol::kitty) out += kittyDeleteAll;
+    // After a Sixel image the cursor stays on its last row, beside it, so that an image
+    // on the bottom row does not scroll the screen.
+    if (protocol_ == ImageProtocol::sixel) out += sixelCursorBeside;
+}
+
 std::string ImageEncoder::encode(const VideoAdapter& video, std::uint64_t frame) {
     const RasterState state = rasterState(video, frame);
     if (stateValid_ && state == state_) return {};
@@ -96,26 +116,11 @@ std::string ImageEncoder::encode(const VideoAdapter& video, std::uint64_t frame)
     markChangedCells(raster_);
 
     std::string out;
-    if (!sentValid_) {
-        out = "\x1b[0;";
-        appendSgrColour(out, terminalColour({0, 0, 0}, depth_), depth_, false);
-        out += "m\x1b[2J";
-        if (protocol_ == ImageProtocol::kitty) out += kittyDeleteAll;
-        // After a Sixel image the cursor stays on its last row, beside it, so that an image
-        // on the bottom row does not scroll the screen.
-        if (protocol_ == ImageProtocol::sixel) out += sixelCursorBeside;
-    }
+    if (!sentValid_) appendClearScreen(out);
     // Runs of block rows with a change, each with the span of its changed columns.
     int bandFirst = -1, bandLeft = 0, bandRight = 0;
     for (int row = 0; row <= layout_.rows; ++row) {
-        int left = layout_.columns, right = -1;
-        if (row < layout_.rows) {
-            for (int column = 0; column < layout_.columns; ++column) {
-                if (!blockChanged(row, column)) continue;
-                left = std::min(left, column);
-                right = column;
-            }
-        }
+        const auto [left, right] = row < layout_.rows ? changedColumns(row) : std::pair{layout_.columns, -1};
         const bool rowChanged = right >= 0;
         if (rowChanged && protocol_ == ImageProtocol::kitty) {
             appendKittyRow(out, row);

@@ -38,6 +38,10 @@ public:
 private:
     void markChangedCells(const RgbImage& raster);
     bool blockChanged(int row, int column) const;
+    // The first and last block column of `row` with a change; (columns, -1) for none.
+    std::pair<int, int> changedColumns(int row) const;
+    // The cleared screen a first frame starts from.
+    void appendClearScreen(std::string& out) const;
     void appendSixelBand(std::string& out, int firstRow, int lastRow, int firstColumn, int lastColumn);
     void appendKittyRow(std::string& out, int row);
 
