@@ -20,23 +20,10 @@ void appendRun(std::string& out, char sixel, int count) {
     }
 }
 
-}  // namespace
-
-int sixelPercent(std::uint8_t value) { return (value * 100 + 127) / 255; }
-
-std::uint8_t sixelShown(int percent) { return static_cast<std::uint8_t>((percent * 255 + 50) / 100); }
-
-void appendSixel(std::string& out, const IndexedPicture& picture) {
+// Every colour the picture uses is defined before any pixel: a definition met between
+// pixels does not take effect at once in every terminal (xterm draws on in the old one).
+void appendUsedColours(std::string& out, const IndexedPicture& picture) {
     const int colourCount = static_cast<int>(picture.colours.size());
-    // P2 = 1: pixels left at 0 keep what was there; every pixel is painted anyway, and no
-    // terminal then fills the image's area with a background of its own first.
-    out += "\x1bP0;1;0q\"1;1;";
-    appendNumber(out, picture.width);
-    out += ';';
-    appendNumber(out, picture.height);
-
-    // Every colour the picture uses is defined before any pixel: a definition met between
-    // pixels does not take effect at once in every terminal (xterm draws on in the old one).
     std::vector<bool> used(static_cast<std::size_t>(colourCount));
     for (int y = 0; y < picture.height; ++y) {
         const std::uint8_t* line = picture.indices + static_cast<std::size_t>(y) * picture.stride;
@@ -54,6 +41,37 @@ void appendSixel(std::string& out, const IndexedPicture& picture) {
         out += ';';
         appendNumber(out, sixelPercent(c.b));
     }
+}
+
+// One colour's sixel columns across a band, as runs.
+void appendColumns(std::string& out, const std::uint8_t* column, int width) {
+    // Trailing empty columns are left out: nothing after them is drawn in this colour.
+    int end = width;
+    while (end > 0 && column[end - 1] == 0) --end;
+    for (int x = 0; x < end;) {
+        int run = 1;
+        while (x + run < end && column[x + run] == column[x]) ++run;
+        appendRun(out, static_cast<char>('?' + column[x]), run);
+        x += run;
+    }
+}
+
+}  // namespace
+
+int sixelPercent(std::uint8_t value) { return (value * 100 + 127) / 255; }
+
+std::uint8_t sixelShown(int percent) { return static_cast<std::uint8_t>((percent * 255 + 50) / 100); }
+
+void appendSixel(std::string& out, const IndexedPicture& picture) {
+    const int colourCount = static_cast<int>(picture.colours.size());
+    // P2 = 1: pixels left at 0 keep what was there; every pixel is painted anyway, and no
+    // terminal then fills the image's area with a background of its own first.
+    out += "\x1bP0;1;0q\"1;1;";
+    appendNumber(out, picture.width);
+    out += ';';
+    appendNumber(out, picture.height);
+
+    appendUsedColours(out, picture);
 
     std::vector<bool> inBand(static_cast<std::size_t>(colourCount));
     std::vector<std::uint8_t> bits(static_cast<std::size_t>(colourCount) * picture.width);
@@ -76,16 +94,7 @@ void appendSixel(std::string& out, const IndexedPicture& picture) {
             first = false;
             out += '#';
             appendNumber(out, colour);
-            const std::uint8_t* column = &bits[static_cast<std::size_t>(colour) * picture.width];
-            // Trailing empty columns are left out: nothing after them is drawn in this colour.
-            int end = picture.width;
-            while (end > 0 && column[end - 1] == 0) --end;
-            for (int x = 0; x < end;) {
-                int run = 1;
-                while (x + run < end && column[x + run] == column[x]) ++run;
-                appendRun(out, static_cast<char>('?' + column[x]), run);
-                x += run;
-            }
+            appendColumns(out, &bits[static_cast<std::size_t>(colour) * picture.width], picture.width);
         }
         if (top + 6 < picture.height) out += '-';
     }
