@@ -27,6 +27,22 @@ std::string clockText(Nanos t) {
     return text;
 }
 
+// The character at `row`, `column` of the help's box, `width` by `height` cells with its
+// frame: a line of the double frame, or the help's text two columns in from the left.
+std::uint8_t helpBoxCharacter(
+    const std::vector<std::string_view>& lines, int row, int column, int width, int height) {
+    const bool topOrBottom = row == 0 || row == height - 1;
+    const bool side = column == 0 || column == width - 1;
+    if (topOrBottom && side) return row == 0 ? (column == 0 ? 0xC9 : 0xBB) : (column == 0 ? 0xC8 : 0xBC);
+    if (topOrBottom) return 0xCD;
+    if (side) return 0xBA;
+    const std::string_view line = lines[static_cast<std::size_t>(row - 1)];
+    if (column >= 2 && static_cast<std::size_t>(column - 2) < line.size()) {
+        return static_cast<std::uint8_t>(line[static_cast<std::size_t>(column - 2)]);
+    }
+    return ' ';
+}
+
 // The help in a double-lined box in the middle of the page. Its two colours are set in
 // the copy's colour table so that it reads even in the middle of a fade.
 VideoAdapter withHelp(const VideoAdapter& video) {
@@ -41,20 +57,7 @@ VideoAdapter withHelp(const VideoAdapter& video) {
     };
     for (int row = 0; row < height; ++row) {
         for (int column = 0; column < width; ++column) {
-            const bool topOrBottom = row == 0 || row == height - 1;
-            const bool side = column == 0 || column == width - 1;
-            std::uint8_t ch = ' ';
-            if (topOrBottom && side) {
-                ch = row == 0 ? (column == 0 ? 0xC9 : 0xBB) : (column == 0 ? 0xC8 : 0xBC);
-            } else if (topOrBottom) {
-                ch = 0xCD;
-            } else if (side) {
-                ch = 0xBA;
-            } else if (const std::string_view line = lines[static_cast<std::size_t>(row - 1)];
-                       column >= 2 && static_cast<std::size_t>(column - 2) < line.size()) {
-                ch = static_cast<std::uint8_t>(line[static_cast<std::size_t>(column - 2)]);
-            }
-            put(top + row, left + column, ch);
+            put(top + row, left + column, helpBoxCharacter(lines, row, column, width, height));
         }
     }
     for (const auto& [colour, rgb] : {std::pair{helpAttribute & 0x0F, helpForeground},
