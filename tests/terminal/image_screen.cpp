@@ -94,6 +94,49 @@ void ImageScreenModel::paste(const RgbImage& image) {
     }
 }
 
+// A CSI sequence starting at `at`; returns where the bytes after it start.
+std::size_t ImageScreenModel::controlSequence(std::string_view bytes, std::size_t at) {
+    std::size_t end = at + 2;
+    while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
+    const std::string_view params = bytes.substr(at + 2, end - at - 2);
+    const char final = end < bytes.size() ? bytes[end] : 0;
+    if (final == 'H') {
+        const std::size_t semicolon = params.find(';');
+        row_ = params.empty() ? 0 : std::atoi(std::string(params.substr(0, semicolon)).c_str()) - 1;
+        column_ =
+            semicolon == params.npos ? 0 : std::atoi(std::string(params.substr(semicolon + 1)).c_str()) - 1;
+    } else if (final == 'J' && params == "2") {
+        std::fill(picture_.pixels.begin(), picture_.pixels.end(), 0);
+    }
+    return end + 1;
+}
+
+// A DCS (Sixel) or APC (kitty) string starting at `at`; returns where the bytes after its
+// terminator start.
+std::size_t ImageScreenModel::controlString(std::string_view bytes, std::size_t at) {
+    const char kind = bytes[at + 1];
+    const std::size_t end = bytes.find("\x1b\\", at);
+    if (end == bytes.npos) throw std::runtime_error("an unfinished control string");
+    const std::string_view body = bytes.substr(at + 2, end - at - 2);
+    if (kind == 'P') {
+        paste(decodeSixel(bytes.substr(at, end + 2 - at)));
+    } else if (body.starts_with("G")) {
+        kittyGraphics(body);
+    }
+    return end + 2;
+}
+
+// A kitty graphics command: its payload gathered over chunks, the image pasted with the last.
+void ImageScreenModel::kittyGraphics(std::string_view body) {
+    const std::size_t semicolon = body.find(';');
+    const std::string_view keys = body.substr(1, semicolon == body.npos ? body.npos : semicolon - 1);
+    if (semicolon != body.npos) kittyPayload_ += body.substr(semicolon + 1);
+    if (keys.find("m=1") == keys.npos && keys.find("a=d") == keys.npos) {
+        paste(decodePng(unbase64(kittyPayload_)));
+        kittyPayload_.clear();
+    }
+}
+
 void ImageScreenModel::feed(std::string_view bytes) {
     std::size_t at = 0;
     while (at < bytes.size()) {
@@ -103,37 +146,9 @@ void ImageScreenModel::feed(std::string_view bytes) {
         }
         const char kind = bytes[at + 1];
         if (kind == '[') {
-            std::size_t end = at + 2;
-            while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
-            const std::string_view params = bytes.substr(at + 2, end - at - 2);
-            const char final = end < bytes.size() ? bytes[end] : 0;
-            if (final == 'H') {
-                const std::size_t semicolon = params.find(';');
-                row_ = params.empty() ? 0 : std::atoi(std::string(params.substr(0, semicolon)).c_str()) - 1;
-                column_ = semicolon == params.npos
-                              ? 0
-                              : std::atoi(std::string(params.substr(semicolon + 1)).c_str()) - 1;
-            } else if (final == 'J' && params == "2") {
-                std::fill(picture_.pixels.begin(), picture_.pixels.end(), 0);
-            }
-            at = end + 1;
+            at = controlSequence(bytes, at);
         } else if (kind == 'P' || kind == '_') {
-            const std::size_t end = bytes.find("\x1b\\", at);
-            if (end == bytes.npos) throw std::runtime_error("an unfinished control string");
-            const std::string_view body = bytes.substr(at + 2, end - at - 2);
-            if (kind == 'P') {
-                paste(decodeSixel(bytes.substr(at, end + 2 - at)));
-            } else if (body.starts_with("G")) {
-                const std::size_t semicolon = body.find(';');
-                const std::string_view keys =
-                    body.substr(1, semicolon == body.npos ? body.npos : semicolon - 1);
-                if (semicolon != body.npos) kittyPayload_ += body.substr(semicolon + 1);
-                if (keys.find("m=1") == keys.npos && keys.find("a=d") == keys.npos) {
-                    paste(decodePng(unbase64(kittyPayload_)));
-                    kittyPayload_.clear();
-                }
-            }
-            at = end + 2;
+            at = controlString(bytes, at);
         } else {
             at += 2;
         }

@@ -20,6 +20,9 @@ public:
 
 private:
     void paste(const RgbImage& image);
+    std::size_t controlSequence(std::string_view bytes, std::size_t at);
+    std::size_t controlString(std::string_view bytes, std::size_t at);
+    void kittyGraphics(std::string_view body);
 
     int cellWidth_, cellHeight_;
     int row_ = 0, column_ = 0;
