@@ -44,46 +44,51 @@ bool pageShows(const PtySession& session, std::string_view text) {
     return false;
 }
 
+std::u32string decodeUtf8(const std::string& utf8) {
+    std::u32string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t code = length == 1 ? lead : lead & (0xFF >> (length + 1));
+        for (int k = 1; k < length; ++k) code = code << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        out += code;
+        i += static_cast<std::size_t>(length);
+    }
+    return out;
+}
+
+// One row of a .bin snapshot: every code as its CP437 glyph, the blank codes as spaces,
+// and '?' where the cell blinks.
+std::string snapshotRow(const std::string& bytes, int row) {
+    std::string text;
+    for (int column = 0; column < 80; ++column) {
+        const auto ch = static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(2 * (row * 80 + column))]);
+        const auto attribute =
+            static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(2 * (row * 80 + column) + 1)]);
+        char32_t glyph = ch == 0 || ch == 32 || ch == 255 ? U' ' : cp437ToUnicode(ch);
+        if ((attribute & 0x80) != 0) glyph = U'?';
+        appendUtf8(text, glyph);
+    }
+    return text;
+}
+
+// A blinking cell matches whatever the terminal shows there.
+std::string withBlinkingAsShown(const std::string& row, const std::string& shown) {
+    std::u32string expected = decodeUtf8(row);
+    const std::u32string actual = decodeUtf8(shown);
+    for (std::size_t i = 0; i < expected.size() && i < actual.size(); ++i)
+        if (expected[i] == U'?') expected[i] = actual[i];
+    std::string text;
+    for (const char32_t c : expected) appendUtf8(text, c);
+    return text;
+}
+
 // The page of a .bin snapshot as a terminal shows it: every code as its CP437 glyph, the
 // blank codes as spaces; cells that blink are left out (their hidden phase is blank).
 std::vector<std::string> pageOfSnapshot(const std::string& bytes, const std::vector<std::string>& shown) {
     std::vector<std::string> rows;
     for (int row = 0; row < pageRows; ++row) {
-        std::string text;
-        for (int column = 0; column < 80; ++column) {
-            const auto ch =
-                static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(2 * (row * 80 + column))]);
-            const auto attribute =
-                static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(2 * (row * 80 + column) + 1)]);
-            char32_t glyph = ch == 0 || ch == 32 || ch == 255 ? U' ' : cp437ToUnicode(ch);
-            if ((attribute & 0x80) != 0) glyph = U'?';
-            appendUtf8(text, glyph);
-        }
-        rows.push_back(text);
-    }
-    // A blinking cell matches whatever the terminal shows there.
-    for (int row = 0; row < pageRows; ++row) {
-        std::u32string expected, actual;
-        const auto decode = [](const std::string& utf8) {
-            std::u32string out;
-            for (std::size_t i = 0; i < utf8.size();) {
-                const auto lead = static_cast<unsigned char>(utf8[i]);
-                const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-                char32_t code = length == 1 ? lead : lead & (0xFF >> (length + 1));
-                for (int k = 1; k < length; ++k)
-                    code = code << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-                out += code;
-                i += static_cast<std::size_t>(length);
-            }
-            return out;
-        };
-        expected = decode(rows[static_cast<std::size_t>(row)]);
-        actual = decode(shown[static_cast<std::size_t>(row)]);
-        for (std::size_t i = 0; i < expected.size() && i < actual.size(); ++i)
-            if (expected[i] == U'?') expected[i] = actual[i];
-        std::string text;
-        for (const char32_t c : expected) appendUtf8(text, c);
-        rows[static_cast<std::size_t>(row)] = text;
+        rows.push_back(withBlinkingAsShown(snapshotRow(bytes, row), shown[static_cast<std::size_t>(row)]));
     }
     return rows;
 }
