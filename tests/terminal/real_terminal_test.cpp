@@ -66,6 +66,40 @@ bool closeEnough(const RgbImage& expected, const RgbImage& actual) {
     return true;
 }
 
+struct ScreenshotMatches {
+    int count = 0;
+    std::string last = "no screenshot";  // how the last picture found differs
+};
+
+// The screenshots whose picture, found where its first coloured pixel is `anchor` away
+// from its corner, equals `expected`.
+ScreenshotMatches matchScreenshots(const std::vector<RgbImage>& screenshots,
+                                   const RgbImage& expected,
+                                   std::pair<int, int> anchor) {
+    ScreenshotMatches matches;
+    for (const RgbImage& shot : screenshots) {
+        const auto found = firstColoured(shot);
+        if (!found) continue;
+        const int left = found->first - anchor.first, top = found->second - anchor.second;
+        if (left < 0 || top < 0 || left + rasterWidth > shot.width || top + rasterHeight > shot.height)
+            continue;
+        const RgbImage picture = crop(shot, left, top, rasterWidth, rasterHeight);
+        if (closeEnough(expected, picture)) ++matches.count;
+        matches.last = firstDifference(expected, picture);
+    }
+    return matches;
+}
+
+// Five seconds for the terminal to close once the movie has ended, then it is ended.
+void awaitEnd(pid_t child) {
+    int status = 0;
+    for (int i = 0; i < 50 && waitpid(child, &status, WNOHANG) == 0; ++i) std::this_thread::sleep_for(100ms);
+    if (waitpid(child, &status, WNOHANG) == 0) {
+        kill(child, SIGTERM);
+        waitpid(child, &status, 0);
+    }
+}
+
 struct RealTerminal {
     const char* name;
     std::vector<std::string> command;  // up to the program to run
@@ -123,12 +157,7 @@ TEST_P(RealTerminals, MovieOneWithTheOscarFontLooksAsItsSnapshots) {
             screenshots.push_back(readPng(shot.string()));
     }
     type("ctrl+c");
-    int status = 0;
-    for (int i = 0; i < 50 && waitpid(child, &status, WNOHANG) == 0; ++i) std::this_thread::sleep_for(100ms);
-    if (waitpid(child, &status, WNOHANG) == 0) {
-        kill(child, SIGTERM);
-        waitpid(child, &status, 0);
-    }
+    awaitEnd(child);
 
     // The viewer's answer reached the movie; the screen must have shown its longest still stretch.
     EXPECT_TRUE(fontLoaded(dir.string()));
@@ -141,20 +170,9 @@ TEST_P(RealTerminals, MovieOneWithTheOscarFontLooksAsItsSnapshots) {
     }
     const auto anchor = firstColoured(expected);
     ASSERT_TRUE(anchor) << "the still picture has something to find it by";
-    int matches = 0;
-    std::string last = "no screenshot";
-    for (const RgbImage& shot : screenshots) {
-        const auto found = firstColoured(shot);
-        if (!found) continue;
-        const int left = found->first - anchor->first, top = found->second - anchor->second;
-        if (left < 0 || top < 0 || left + rasterWidth > shot.width || top + rasterHeight > shot.height)
-            continue;
-        const RgbImage picture = crop(shot, left, top, rasterWidth, rasterHeight);
-        if (closeEnough(expected, picture)) ++matches;
-        last = firstDifference(expected, picture);
-    }
-    EXPECT_GE(matches, 1) << "a screenshot equal to the snapshot at " << still.start
-                          << " s; the last: " << last;
+    const ScreenshotMatches matches = matchScreenshots(screenshots, expected, *anchor);
+    EXPECT_GE(matches.count, 1) << "a screenshot equal to the snapshot at " << still.start
+                                << " s; the last: " << matches.last;
 #endif
 }
 
