@@ -26,6 +26,59 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
+void unblockAllSignals() {
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+// The program's own process: its group the foreground job of `tty`, its standard streams
+// where the options put them, the signals as a fresh shell leaves them.
+[[noreturn]] void execProgram(int tty,
+                              const PtySession::Options& options,
+                              const std::vector<std::string>& argv,
+                              const std::vector<std::string>& environment,
+                              const std::string& stdoutPath,
+                              const std::string& stderrPath) {
+    setpgid(0, 0);
+    tcsetpgrp(tty, getpgrp());
+    const int err = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int out = options.stdoutToFile ? open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600) : tty;
+    dup2(options.stdinFromNull ? open("/dev/null", O_RDONLY) : tty, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    for (const int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGTTOU, SIGTTIN, SIGTERM, SIGPIPE}) {
+        std::signal(sig, SIG_DFL);
+    }
+    for (const int sig : options.ignoredSignals) std::signal(sig, SIG_IGN);
+    unblockAllSignals();
+    std::vector<char*> args, env;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    for (const std::string& variable : environment) env.push_back(const_cast<char*>(variable.c_str()));
+    env.push_back(nullptr);
+    execve(args[0], args.data(), env.data());
+    _exit(127);
+}
+
+// The stand-in shell once the program runs: reports its stops on `statusPipe`, and ends
+// as it did.
+[[noreturn]] void followProgram(pid_t program, int statusPipe) {
+    for (;;) {
+        int status = 0;
+        if (waitpid(program, &status, WUNTRACED) != program) _exit(126);
+        if (WIFSTOPPED(status)) {
+            [[maybe_unused]] const ssize_t n = write(statusPipe, &status, sizeof status);
+            continue;
+        }
+        if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
+        std::signal(WTERMSIG(status), SIG_DFL);
+        unblockAllSignals();
+        raise(WTERMSIG(status));
+        _exit(125);
+    }
+}
+
 }  // namespace
 
 std::string sttyForm(const termios& modes) {
@@ -91,49 +144,11 @@ PtySession::PtySession(const std::vector<std::string>& argv, Options options)
         const rlimit noCore{0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
         const pid_t program = fork();
-        if (program == 0) {
-            setpgid(0, 0);
-            tcsetpgrp(tty, getpgrp());
-            const int err = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int out =
-                options_.stdoutToFile ? open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600) : tty;
-            dup2(options_.stdinFromNull ? open("/dev/null", O_RDONLY) : tty, 0);
-            dup2(out, 1);
-            dup2(err, 2);
-            for (const int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGTTOU, SIGTTIN, SIGTERM, SIGPIPE}) {
-                std::signal(sig, SIG_DFL);
-            }
-            for (const int sig : options_.ignoredSignals) std::signal(sig, SIG_IGN);
-            sigset_t none;
-            sigemptyset(&none);
-            sigprocmask(SIG_SETMASK, &none, nullptr);
-            std::vector<char*> args, env;
-            for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-            args.push_back(nullptr);
-            for (const std::string& variable : environment)
-                env.push_back(const_cast<char*>(variable.c_str()));
-            env.push_back(nullptr);
-            execve(args[0], args.data(), env.data());
-            _exit(127);
-        }
+        if (program == 0) execProgram(tty, options_, argv, environment, stdoutPath, stderrPath);
         setpgid(program, program);
         tcsetpgrp(tty, program);
-        [[maybe_unused]] ssize_t n = write(statusPipe[1], &program, sizeof program);
-        for (;;) {
-            int status = 0;
-            if (waitpid(program, &status, WUNTRACED) != program) _exit(126);
-            if (WIFSTOPPED(status)) {
-                n = write(statusPipe[1], &status, sizeof status);
-                continue;
-            }
-            if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
-            std::signal(WTERMSIG(status), SIG_DFL);
-            sigset_t none;
-            sigemptyset(&none);
-            sigprocmask(SIG_SETMASK, &none, nullptr);
-            raise(WTERMSIG(status));
-            _exit(125);
-        }
+        [[maybe_unused]] const ssize_t n = write(statusPipe[1], &program, sizeof program);
+        followProgram(program, statusPipe[1]);
     }
     close(statusPipe[1]);
     statusPipe_ = statusPipe[0];
