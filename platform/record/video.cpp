@@ -2,11 +2,11 @@
 // with its time once the next change ends it, reports progress.
 #include "platform/record/video.h"
 
+#include <cmath>
+#include <cstdio>
 #include <string_view>
 
 #include <unistd.h>
-
-#include <cstdio>
 
 #include "platform/record/yuv_picture.h"
 
@@ -33,7 +33,7 @@ constexpr Micros gifFinalDelay = gifFinalHundredths * hundredth;
 
 std::string clockText(double seconds) {
     char text[32];
-    const auto whole = static_cast<long long>(seconds + 0.5);
+    const long long whole = std::llround(seconds);
     if (whole >= 60)
         std::snprintf(text, sizeof text, "%lld min %02lld s", whole / 60, whole % 60);
     else

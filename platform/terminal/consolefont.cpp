@@ -53,7 +53,7 @@ bool ConsoleFont::save() {
     return true;
 }
 
-void ConsoleFont::show(const std::array<std::uint8_t, 4096>& font) {
+void ConsoleFont::show(const std::array<std::uint8_t, fontBytes>& font) {
     if (!saved_ || (shown_ && font == showing_)) return;
     std::memset(movieGlyphs, 0, sizeof movieGlyphs);
     for (int glyph = 0; glyph < 256; ++glyph)

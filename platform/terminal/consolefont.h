@@ -8,6 +8,8 @@
 
 #include <linux/kd.h>
 
+#include "engine/machine.h"
+
 // The one call the console font needs: the seam the tests record.
 class ConsoleFontDevice {
 public:
@@ -38,7 +40,7 @@ public:
     // console without fonts), and then the movie's fonts cannot show there.
     bool save();
     // Shows `font` (256 glyphs of 8x16) on the console; nothing when it already does.
-    void show(const std::array<std::uint8_t, 4096>& font);
+    void show(const std::array<std::uint8_t, fontBytes>& font);
     // The console's own font back; nothing when it already shows.
     void restore();
 
@@ -46,5 +48,5 @@ private:
     ConsoleFontDevice& device_;
     bool saved_ = false;
     bool shown_ = false;
-    std::array<std::uint8_t, 4096> showing_{};
+    std::array<std::uint8_t, fontBytes> showing_{};
 };

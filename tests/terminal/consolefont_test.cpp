@@ -48,8 +48,8 @@ private:
     bool failing_;
 };
 
-std::array<std::uint8_t, 4096> movieFont() {
-    std::array<std::uint8_t, 4096> font = romFont;
+std::array<std::uint8_t, fontBytes> movieFont() {
+    std::array<std::uint8_t, fontBytes> font = romFont;
     for (int line = 0; line < 16; ++line)
         font[16 * 16 + line] = static_cast<std::uint8_t>(0xF0 >> (line % 4));
     return font;
