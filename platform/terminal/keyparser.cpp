@@ -1,5 +1,5 @@
-// The terminal input parser: one sequence at a time from the front of what was read,
-// waiting for more bytes while a sequence is unfinished and silence has not decided it.
+// The terminal input parser: a state machine driven one byte at a time, keeping an
+// unfinished sequence's bytes until more bytes or silence decide it.
 #include "platform/terminal/keyparser.h"
 
 #include <charconv>
@@ -10,6 +10,7 @@
 namespace {
 
 constexpr char esc = '\x1b';
+constexpr char bel = '\x07';
 constexpr std::string_view pasteEnd = "\x1b[201~";
 // Longer control sequences or strings are not the terminal answering: drop them.
 constexpr std::size_t longestSequence = 64;
@@ -18,6 +19,8 @@ constexpr std::size_t longestString = 4096;
 bool isFinalByte(char c) { return c >= 0x40 && c <= 0x7E; }
 bool isParameterByte(char c) { return c >= 0x30 && c <= 0x3F; }
 bool isIntermediateByte(char c) { return c >= 0x20 && c <= 0x2F; }
+bool isMarker(char c) { return c == '?' || c == '>' || c == '<' || c == '='; }
+bool isStringIntroducer(char c) { return c == 'P' || c == ']' || c == '_' || c == '^' || c == 'X'; }
 
 // The sequences' tables: which final byte names which key.
 struct FinalKey {
@@ -95,72 +98,88 @@ void KeyParser::addSequence(std::string_view bytes, NamedKey key) {
 
 void KeyParser::feed(std::string_view bytes, Nanos now) {
     expire(now);  // what waited before these bytes came was followed by silence until now
-    pending_.append(bytes);
     lastInput_ = now;
-    parse(0);
+    replay(bytes);
 }
 
-void KeyParser::expire(Nanos now) { parse(now - lastInput_); }
+void KeyParser::expire(Nanos now) {
+    const Nanos quiet = now - lastInput_;
+    if (quiet < escapeSilence) return;
+    while (state_ != State::ground) {
+        if (state_ == State::paste && quiet < pasteSilence) return;
+        decide();
+    }
+}
 
 std::optional<Nanos> KeyParser::decisionTime() const {
-    if (inPaste_) return lastInput_ + pasteSilence;
+    if (state_ == State::paste) return lastInput_ + pasteSilence;
     if (pending_.empty()) return std::nullopt;
     return lastInput_ + escapeSilence;
 }
 
-void KeyParser::parse(Nanos quiet) {
-    for (;;) {
-        if (inPaste_) {
-            skipPaste(quiet >= pasteSilence);
-            if (inPaste_) return;
-        }
-        const bool silent = quiet >= escapeSilence;
-        if (pending_.empty()) {
-            if (silent) discarding_ = Discarding::nothing;
+void KeyParser::replay(std::string_view bytes) {
+    for (const char c : bytes) step(c);
+}
+
+void KeyParser::step(char c) {
+    switch (state_) {
+        case State::ground: ground(c); return;
+        case State::literal: literal(c); return;
+        case State::escape: escape(c); return;
+        case State::escapeEscape: escapeEscape(c); return;
+        case State::controlSequence: controlSequence(c); return;
+        case State::linuxFunctionKey: linuxFunctionKey(c); return;
+        case State::legacyMouse:
+            if (--awaited_ == 0) finish();  // a mouse report, never a key
             return;
-        }
-        const std::size_t taken =
-            discarding_ != Discarding::nothing ? discard(pending_, silent) : step(pending_, silent);
-        if (taken == 0) return;
-        pending_.erase(0, taken);
+        case State::singleShift: singleShift(c); return;
+        case State::controlString:
+        case State::controlStringEscape: controlString(c); return;
+        case State::utf8: utf8(c); return;
+        case State::discardParameters:
+        case State::discardIntermediates: discard(c); return;
+        case State::discardString:
+        case State::discardStringEscape: discardString(c); return;
+        case State::paste: paste(c); return;
     }
 }
 
-void KeyParser::skipPaste(bool silent) {
-    const std::size_t end = pending_.find(pasteEnd);
-    if (end != std::string::npos) {
-        pending_.erase(0, end + pasteEnd.size());
-        inPaste_ = false;
-    } else if (silent) {
-        pending_.clear();
-        inPaste_ = false;
-    } else if (pending_.size() > pasteEnd.size()) {
-        pending_.erase(0, pending_.size() - (pasteEnd.size() - 1));  // the end marker may be split
+// Silence decides what waits: a lone Esc is the Esc key, Esc with one more byte is Alt
+// with it, a sequence or string that never finished is dropped.
+void KeyParser::decide() {
+    const State state = state_;
+    const std::size_t waiting = pending_.size();
+    if (state == State::literal) {
+        if (!literalDecides(true)) builtInEscape(std::exchange(pending_, {}));
+        return;
+    }
+    const char introducer = waiting >= 2 ? pending_[1] : 0;
+    finish();
+    switch (state) {
+        case State::escape: emit(controlKey(0x1B)); return;
+        case State::escapeEscape:
+            emit(controlKey(0x1B));
+            step(esc);
+            return;
+        case State::controlSequence:
+        case State::singleShift:
+        case State::controlString:
+            if (waiting == 2) emitAlt(introducer);  // Alt+[, Alt+O, Alt+P ... on their own
+            return;
+        default: return;
     }
 }
 
-std::size_t KeyParser::discardString(std::string_view s, bool silent) {
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\x07' || (s[i] == esc && i + 1 < s.size() && s[i + 1] == '\\')) {
-            discarding_ = Discarding::nothing;
-            return i + (s[i] == esc ? 2 : 1);
-        }
-    }
-    if (s.back() == esc && !silent) return s.size() - 1;  // the end marker may be split
-    return s.size();
+void KeyParser::finish() {
+    state_ = State::ground;
+    pending_.clear();
+    alt_ = false;
 }
 
-std::size_t KeyParser::discard(std::string_view s, bool silent) {
-    if (discarding_ == Discarding::string) return discardString(s, silent);
-    std::size_t i = 0;
-    if (discarding_ == Discarding::parameters) {
-        while (i < s.size() && isParameterByte(s[i])) ++i;
-        if (i < s.size()) discarding_ = Discarding::intermediates;
-    }
-    while (i < s.size() && isIntermediateByte(s[i]) && !(s[i] == '$' && dollarEnds_)) ++i;
-    if (i == s.size()) return i;
-    discarding_ = Discarding::nothing;
-    return isFinalByte(s[i]) || s[i] == '$' ? i + 1 : i;
+// The sequence broke off before `c`, which starts anew.
+void KeyParser::restart(char c) {
+    finish();
+    step(c);
 }
 
 void KeyParser::emit(NamedKey key, KeyModifiers modifiers) {
@@ -170,151 +189,188 @@ void KeyParser::emit(NamedKey key, KeyModifiers modifiers) {
 
 void KeyParser::emitAlt(char c) { emit(altCharacterKey(static_cast<std::uint8_t>(c))); }
 
-std::size_t KeyParser::step(std::string_view s, bool silent) {
-    const auto byte = static_cast<std::uint8_t>(s[0]);
-    if (s[0] == esc) return escape(s, silent);
-    if (byte < 0x20 || byte == 0x7F) {
+void KeyParser::ground(char c) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (c == esc) {
+        startEscape();
+    } else if (byte < 0x20 || byte == 0x7F) {
         emit(controlKey(byte));
-        return 1;
-    }
-    if (byte < 0x80) {
+    } else if (byte < 0x80) {
         emit(asciiKey(byte));
-        return 1;
+    } else {
+        const std::size_t length = byte >= 0xC2 && byte <= 0xDF   ? 2
+                                   : byte >= 0xE0 && byte <= 0xEF ? 3
+                                   : byte >= 0xF0 && byte <= 0xF4 ? 4
+                                                                  : 0;
+        if (length == 0) return;  // not a lead byte: dropped
+        codePoint_ = byte & (0x7F >> length);
+        awaited_ = length - 1;
+        pending_.assign(1, c);
+        state_ = State::utf8;
     }
-    return utf8(s, silent);
 }
 
-std::size_t KeyParser::utf8(std::string_view s, bool silent) {
-    const auto lead = static_cast<std::uint8_t>(s[0]);
-    const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                               : lead >= 0xE0 && lead <= 0xEF ? 3
-                               : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                              : 0;
-    if (length == 0) return 1;  // not a lead byte: dropped
-    char32_t codePoint = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if (i >= s.size()) return silent ? s.size() : 0;
-        const auto next = static_cast<std::uint8_t>(s[i]);
-        if ((next & 0xC0) != 0x80) return i;  // broken: drop what came so far
-        codePoint = codePoint << 6 | (next & 0x3F);
+void KeyParser::utf8(char c) {
+    const auto next = static_cast<std::uint8_t>(c);
+    if ((next & 0xC0) != 0x80) {
+        restart(c);  // broken: what came so far is dropped
+        return;
     }
+    codePoint_ = codePoint_ << 6 | (next & 0x3F);
+    pending_ += c;
+    if (--awaited_ > 0) return;
     std::uint8_t code = 0;
-    if (unicodeToCp437(codePoint, code) && codePoint >= 0x80) emit(PcKey{code, 0});
-    return length;
+    if (unicodeToCp437(codePoint_, code) && codePoint_ >= 0x80) emit(PcKey{code, 0});
+    finish();
 }
 
-std::size_t KeyParser::escape(std::string_view s, bool silent) {
-    for (const Literal& literal : literals_) {
-        if (s.starts_with(literal.bytes)) {
-            emit(literal.key, {});
-            return literal.bytes.size();
-        }
-        if (!silent && literal.bytes.starts_with(s)) return 0;
-    }
-    if (s.size() == 1) {
-        if (!silent) return 0;
-        emit(controlKey(0x1B));
-        return 1;
-    }
-    switch (s[1]) {
-        case '[': return controlSequence(s, silent);
-        case 'O': return singleShift(s, silent);
-        case 'P':
-        case ']':
-        case '_':
-        case '^':
-        case 'X': return controlString(s, silent);
-        case esc: {
-            // Esc before a key's sequence: rxvt's and others' Alt with that key.
-            if (s.size() == 2 && !silent) return 0;
-            if (s.size() > 2 && (s[2] == '[' || s[2] == 'O')) {
-                alt_ = true;
-                const std::size_t taken = escape(s.substr(1), silent);
-                alt_ = false;
-                return taken == 0 ? 0 : taken + 1;
-            }
-            emit(controlKey(0x1B));
-            return 1;
-        }
-        default: break;
-    }
-    if (static_cast<std::uint8_t>(s[1]) >= 0x80) return 1;  // Alt with a non-ASCII character: the character
-    emitAlt(s[1]);
-    return 2;
+void KeyParser::startEscape() {
+    pending_.assign(1, esc);
+    state_ = literals_.empty() ? State::escape : State::literal;
 }
 
-// A control sequence's fields from the front of `s` (ESC [ already there): where its
-// parameters, intermediates and final byte are, as far as `s` goes.
-struct KeyParser::SequenceShape {
-    char marker = 0;  // a private marker: ? > < =
-    std::string_view params, intermediates;
-    std::size_t end = 0;  // the final byte's index; s.size() when it has not come
-};
+// terminfo's strings take precedence over the built-in forms: while what came may still
+// be one of them, its bytes wait; when none can be, they are read as the built-in forms.
+void KeyParser::literal(char c) {
+    pending_ += c;
+    if (!literalDecides(false)) builtInEscape(std::exchange(pending_, {}));
+}
 
-KeyParser::SequenceShape KeyParser::shapeOf(std::string_view s) {
-    SequenceShape shape;
-    std::size_t i = 2;
-    if (i < s.size() && (s[i] == '?' || s[i] == '>' || s[i] == '<' || s[i] == '=')) shape.marker = s[i++];
-    const std::size_t paramsStart = i;
-    while (i < s.size() && isParameterByte(s[i])) ++i;
-    shape.params = s.substr(paramsStart, i - paramsStart);
-    const std::size_t intermediatesStart = i;
+// Whether the waiting bytes begin with one of terminfo's strings, or (unless `silent`) may
+// still be one.
+bool KeyParser::literalDecides(bool silent) {
+    for (const Literal& candidate : literals_) {
+        if (pending_.starts_with(candidate.bytes)) {
+            emit(candidate.key, {});
+            const std::string rest = pending_.substr(candidate.bytes.size());
+            finish();
+            replay(rest);
+            return true;
+        }
+        if (!silent && candidate.bytes.starts_with(pending_)) return true;
+    }
+    return false;
+}
+
+// `bytes` start with an Esc that is none of terminfo's strings.
+void KeyParser::builtInEscape(std::string_view bytes) {
+    pending_.assign(1, esc);
+    state_ = State::escape;
+    replay(bytes.substr(1));
+}
+
+void KeyParser::escape(char c) {
+    if (c == '[' || c == 'O' || isStringIntroducer(c) || c == esc) {
+        pending_ += c;
+        state_ = c == '['   ? State::controlSequence
+                 : c == 'O' ? State::singleShift
+                 : c == esc ? State::escapeEscape
+                            : State::controlString;
+        marker_ = 0;
+        paramsEnd_ = 2;
+        intermediates_ = false;
+        return;
+    }
+    if (static_cast<std::uint8_t>(c) >= 0x80) {
+        restart(c);  // Alt with a non-ASCII character: the character
+        return;
+    }
+    emitAlt(c);
+    finish();
+}
+
+// Esc before a key's sequence: rxvt's and others' Alt with that key.
+void KeyParser::escapeEscape(char c) {
+    if (c == '[' || c == 'O') {
+        alt_ = true;
+        startEscape();
+        step(c);
+        return;
+    }
+    emit(controlKey(0x1B));
+    finish();
+    step(esc);
+    step(c);
+}
+
+void KeyParser::controlSequence(char c) {
+    if (pending_.size() == 2 && c == '[') {
+        pending_ += c;
+        state_ = State::linuxFunctionKey;
+        return;
+    }
+    if (pending_.size() == 2 && isMarker(c)) {
+        marker_ = c;
+        pending_ += c;
+        paramsEnd_ = pending_.size();
+        return;
+    }
     // rxvt ends Shift+key with '$' (ESC [ 2 $); replies with '$' carry a '?' marker.
-    const bool dollarEnds = shape.marker == 0 && !shape.params.empty();
-    while (i < s.size() && isIntermediateByte(s[i]) && !(s[i] == '$' && dollarEnds)) ++i;
-    shape.intermediates = s.substr(intermediatesStart, i - intermediatesStart);
-    shape.end = i;
-    return shape;
+    dollarEnds_ = marker_ == 0 && paramsEnd_ > 2;
+    if ((!intermediates_ && isParameterByte(c)) || (isIntermediateByte(c) && !(c == '$' && dollarEnds_))) {
+        continueControlSequence(c);
+        return;
+    }
+    if (!isFinalByte(c) && c != '$') {
+        restart(c);  // broken off: this byte starts anew
+        return;
+    }
+    pending_ += c;
+    const bool legacyMouse = c == 'M' && pending_.size() == 3;  // ESC [ M b x y
+    if (legacyMouse) {
+        awaited_ = 3;
+        state_ = State::legacyMouse;
+        return;
+    }
+    finishControlSequence();
 }
 
-// The bytes after a final byte that belong to the sequence: the three of a legacy mouse
-// report (ESC [ M b x y), which are never keys.
-std::size_t KeyParser::trailingBytes(const SequenceShape& shape, char final) {
-    const bool legacyMouse =
-        final == 'M' && shape.marker == 0 && shape.params.empty() && shape.intermediates.empty();
-    return legacyMouse ? 3 : 0;
+// A parameter or intermediate byte; a sequence longer than any key or reply is dropped.
+void KeyParser::continueControlSequence(char c) {
+    pending_ += c;
+    if (isParameterByte(c) && !intermediates_) {
+        paramsEnd_ = pending_.size();
+    } else {
+        intermediates_ = true;
+    }
+    if (pending_.size() <= longestSequence) return;
+    const bool intermediates = intermediates_;
+    finish();
+    state_ = intermediates ? State::discardIntermediates : State::discardParameters;
+}
+
+void KeyParser::finishControlSequence() {
+    const std::string_view sequence = pending_;
+    const std::size_t paramsStart = marker_ != 0 ? 3 : 2;
+    const bool pasteBegins =
+        interpretControlSequence(marker_,
+                                 sequence.substr(paramsStart, paramsEnd_ - paramsStart),
+                                 sequence.substr(paramsEnd_, sequence.size() - 1 - paramsEnd_),
+                                 sequence.back());
+    finish();
+    if (pasteBegins) {
+        pasteMatched_ = 0;
+        state_ = State::paste;
+    }
 }
 
 // The Linux console's F1..F5: ESC [ [ A .. ESC [ [ E.
-std::size_t KeyParser::linuxFunctionKey(std::string_view s, bool silent) {
-    if (s.size() < 4) return silent ? s.size() : 0;
-    if (const auto key = keyOf(linuxFunctionKeys, s[3])) emit(*key, {});
-    return 4;
+void KeyParser::linuxFunctionKey(char c) {
+    if (const auto key = keyOf(linuxFunctionKeys, c)) emit(*key, {});
+    finish();
 }
 
-// A sequence longer than any key or reply: what came is dropped, and the rest as it comes.
-std::size_t KeyParser::overlongSequence(std::string_view s, const SequenceShape& shape, bool silent) {
-    const std::size_t i = shape.end;
-    if (i < s.size()) return isFinalByte(s[i]) || s[i] == '$' ? i + 1 : i;
-    if (!silent) {
-        discarding_ = shape.intermediates.empty() ? Discarding::parameters : Discarding::intermediates;
-        dollarEnds_ = shape.marker == 0 && !shape.params.empty();
+void KeyParser::discard(char c) {
+    if (state_ == State::discardParameters) {
+        if (isParameterByte(c)) return;
+        state_ = State::discardIntermediates;
     }
-    return i;
+    if (isIntermediateByte(c) && !(c == '$' && dollarEnds_)) return;
+    finish();
+    if (!isFinalByte(c) && c != '$') step(c);
 }
 
-std::size_t KeyParser::controlSequence(std::string_view s, bool silent) {
-    const auto unfinished = [&]() -> std::size_t {
-        if (!silent) return 0;
-        if (s.size() == 2) {
-            emitAlt('[');
-            return 2;
-        }
-        return s.size();  // never finished: dropped
-    };
-    if (s.size() > 2 && s[2] == '[') return linuxFunctionKey(s, silent);
-    const SequenceShape shape = shapeOf(s);
-    const std::size_t i = shape.end;
-    if (i > longestSequence) return overlongSequence(s, shape, silent);
-    if (i >= s.size()) return unfinished();
-    if (!isFinalByte(s[i]) && s[i] != '$') return i;  // broken off: the next byte starts anew
-    const std::size_t length = i + 1 + trailingBytes(shape, s[i]);
-    if (length > s.size()) return unfinished();
-    interpretControlSequence(shape.marker, shape.params, shape.intermediates, s[i]);
-    return length;
-}
-
-void KeyParser::interpretControlSequence(char marker,
+bool KeyParser::interpretControlSequence(char marker,
                                          std::string_view params,
                                          std::string_view intermediates,
                                          char final) {
@@ -325,7 +381,7 @@ void KeyParser::interpretControlSequence(char marker,
     // No key has a marker or intermediates, or ends with 't' (a window report).
     if (marker != 0 || !intermediates.empty() || final == 't') {
         replies_.push_back({'[', marker, std::string(params), std::string(intermediates), final});
-        return;
+        return false;
     }
     KeyModifiers modifiers;
     switch (final) {
@@ -334,77 +390,91 @@ void KeyParser::interpretControlSequence(char marker,
         case '$':
         case '@': {
             const int number = arg(0, 0);
-            if (final == '~' && number == 200) {
-                inPaste_ = true;
-                return;
-            }
+            if (final == '~' && number == 200) return true;
             if (final == '~') modifiers = xtermModifiers(arg(1, 1));
             modifiers.ctrl = modifiers.ctrl || final == '^' || final == '@';  // rxvt
             modifiers.shift = modifiers.shift || final == '$' || final == '@';
             if (const auto key = tildeKey(number, modifiers)) emit(*key, modifiers);
-            return;
+            return false;
         }
-        case 'Z': emit(PcKey{0, 15}); return;  // Shift+Tab
+        case 'Z': emit(PcKey{0, 15}); return false;  // Shift+Tab
         default: break;
     }
     if (const auto arrow = keyOf(rxvtArrows, final)) {
         emit(*arrow, {.shift = true});
-        return;
+        return false;
     }
     // xterm: CSI 1 ; m A. An older form puts the modifier first (CSI 5 A); a cursor
     // position report (CSI row ; col R) is not F3, and none is asked for.
     const int modifier = args.size() >= 2 ? arg(1, 1) : arg(0, 1);
-    if (args.size() >= 2 && arg(0, 1) != 1) return;
+    if (args.size() >= 2 && arg(0, 1) != 1) return false;
     if (const auto key = letterKey(final)) emit(*key, xtermModifiers(modifier));
+    return false;
 }
 
-std::size_t KeyParser::singleShift(std::string_view s, bool silent) {
-    std::size_t i = 2;
-    while (i < s.size() && i < longestSequence && isParameterByte(s[i])) ++i;
-    if (i >= s.size()) {
-        if (!silent) return 0;
-        if (s.size() == 2) {
-            emitAlt('O');
-            return 2;
-        }
-        return s.size();
+void KeyParser::singleShift(char c) {
+    if (pending_.size() < longestSequence && isParameterByte(c)) {
+        pending_ += c;
+        return;
     }
-    const char final = s[i];
-    if (!isFinalByte(final)) return i;
-    if (const auto key = letterKey(final)) {
-        const std::vector<int> args = parameterNumbers(s.substr(2, i - 2));  // old xterm: ESC O 2 P
+    if (!isFinalByte(c)) {
+        restart(c);
+        return;
+    }
+    if (const auto key = letterKey(c)) {
+        const std::vector<int> args =
+            parameterNumbers(std::string_view(pending_).substr(2));  // old xterm: ESC O 2 P
         emit(*key, xtermModifiers(args.empty() ? 1 : args.back()));
-        return i + 1;
-    }
-    if (const auto arrow = keyOf(rxvtArrows, final)) {
+    } else if (const auto arrow = keyOf(rxvtArrows, c)) {
         emit(*arrow, {.ctrl = true});
-    } else if (const std::size_t k = keypadFinals.find(final); k != std::string_view::npos) {
-        const auto c = static_cast<std::uint8_t>(keypadCharacters[k]);
-        emit(c == '\r' ? controlKey(c) : asciiKey(c));
+    } else if (const std::size_t k = keypadFinals.find(c); k != std::string_view::npos) {
+        const auto character = static_cast<std::uint8_t>(keypadCharacters[k]);
+        emit(character == '\r' ? controlKey(character) : asciiKey(character));
     }
-    return i + 1;
+    finish();
 }
 
-std::size_t KeyParser::controlString(std::string_view s, bool silent) {
-    // DCS, OSC, APC, PM and SOS: a string ended by ST (ESC \), or BEL for OSC.
-    if (s.size() == 2) {
-        if (!silent) return 0;
-        emitAlt(s[1]);  // Alt+P, Alt+] ... on their own
-        return 2;
+// DCS, OSC, APC, PM and SOS: a string ended by ST (ESC \), or BEL for OSC.
+void KeyParser::controlString(char c) {
+    if (state_ == State::controlStringEscape) {
+        if (c == '\\') {
+            endString(pending_.size() - 1);
+            return;
+        }
+        state_ = State::controlString;  // the Esc was the string's
     }
-    std::size_t end = 2;
-    while (end < s.size() && s[end] != '\x07' &&
-           !(s[end] == esc && end + 1 < s.size() && s[end + 1] == '\\')) {
-        ++end;
+    if (c == bel) {
+        endString(pending_.size());
+        return;
     }
-    if (end >= s.size()) {
-        if (silent) return s.size();
-        if (s.back() == esc) --end;  // it may start the end marker: it stays
-        if (end <= longestString) return 0;
-        discarding_ = Discarding::string;
-        return end;
+    pending_ += c;
+    if (c == esc) state_ = State::controlStringEscape;
+    const std::size_t end = pending_.size() - (c == esc ? 1 : 0);  // an Esc may start ST
+    if (end <= longestString) return;
+    finish();
+    if (c == esc) pending_.assign(1, esc);
+    state_ = c == esc ? State::discardStringEscape : State::discardString;
+}
+
+// A string ends at `end`, where its terminator starts; one too long for a reply is dropped.
+void KeyParser::endString(std::size_t end) {
+    if (end <= longestString) replies_.push_back({pending_[1], 0, pending_.substr(2, end - 2), {}, 0});
+    finish();
+}
+
+void KeyParser::discardString(char c) {
+    const bool afterEscape = state_ == State::discardStringEscape;
+    finish();
+    if (afterEscape && c == '\\') return;
+    if (c == bel) return;
+    state_ = c == esc ? State::discardStringEscape : State::discardString;
+    if (c == esc) pending_.assign(1, esc);
+}
+
+void KeyParser::paste(char c) {
+    if (c == pasteEnd[pasteMatched_]) {
+        if (++pasteMatched_ == pasteEnd.size()) finish();
+        return;
     }
-    if (end > longestString) return end + (s[end] == esc ? 2 : 1);  // too long for a reply
-    replies_.push_back({s[1], 0, std::string(s.substr(2, end - 2)), {}, 0});
-    return end + (s[end] == esc ? 2 : 1);
+    pasteMatched_ = c == esc ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 // pastes, and the terminal's replies to our queries, which are never taken as keys.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,27 +52,58 @@ public:
     std::vector<TerminalReply> takeReplies() { return std::exchange(replies_, {}); }
 
 private:
-    // Each returns the bytes it took from the front of `s`, 0 when `s` is an unfinished
-    // sequence that more bytes may complete; `silent`: none will, decide now.
-    std::size_t step(std::string_view s, bool silent);
-    std::size_t escape(std::string_view s, bool silent);
-    std::size_t controlSequence(std::string_view s, bool silent);
-    struct SequenceShape;
-    static SequenceShape shapeOf(std::string_view s);
-    static std::size_t trailingBytes(const SequenceShape& shape, char final);
-    std::size_t linuxFunctionKey(std::string_view s, bool silent);
-    std::size_t overlongSequence(std::string_view s, const SequenceShape& shape, bool silent);
-    std::size_t singleShift(std::string_view s, bool silent);
-    std::size_t controlString(std::string_view s, bool silent);
-    std::size_t utf8(std::string_view s, bool silent);
-    void interpretControlSequence(char marker,
+    // Where the bytes since the last decided key stand; each state's bytes wait in pending_.
+    enum class State : std::uint8_t {
+        ground,
+        literal,  // an Esc that may start one of terminfo's strings
+        escape,
+        escapeEscape,
+        controlSequence,
+        linuxFunctionKey,  // ESC [ [ and its letter
+        legacyMouse,       // ESC [ M and the three bytes of its report
+        singleShift,
+        controlString,
+        controlStringEscape,  // an Esc in a string: ST or part of the string
+        utf8,
+        // The rest of an over-long sequence or string, already dropped in part, is dropped
+        // as it comes, so that it means the same however the terminal's bytes were split.
+        discardParameters,
+        discardIntermediates,
+        discardString,
+        discardStringEscape,
+        paste,
+    };
+
+    // One byte in the current state. A byte that cannot continue a sequence ends it and
+    // is read anew; bytes that waited for terminfo's strings, or for silence, are replayed.
+    void step(char c);
+    void replay(std::string_view bytes);
+    void decide();
+    void finish();
+    void restart(char c);
+    void startEscape();
+    void literal(char c);
+    bool literalDecides(bool silent);
+    void builtInEscape(std::string_view bytes);
+    void escape(char c);
+    void escapeEscape(char c);
+    void ground(char c);
+    void controlSequence(char c);
+    void continueControlSequence(char c);
+    void finishControlSequence();
+    void linuxFunctionKey(char c);
+    void singleShift(char c);
+    void controlString(char c);
+    void endString(std::size_t end);
+    void discardString(char c);
+    void discard(char c);
+    void utf8(char c);
+    void paste(char c);
+    // Whether the sequence begins a bracketed paste.
+    bool interpretControlSequence(char marker,
                                   std::string_view params,
                                   std::string_view intermediates,
                                   char final);
-    void skipPaste(bool silent);
-    std::size_t discard(std::string_view s, bool silent);
-    std::size_t discardString(std::string_view s, bool silent);
-    void parse(Nanos quiet);
     void emit(NamedKey key, KeyModifiers modifiers);
     void emit(PcKey key) { keys_.push_back(key); }
     void emitAlt(char c);
@@ -81,14 +113,17 @@ private:
         NamedKey key;
     };
     std::vector<Literal> literals_;
+    State state_ = State::ground;
     std::string pending_;
     Nanos lastInput_ = 0;
-    bool inPaste_ = false;
     bool alt_ = false;  // an Esc came before this key's sequence: the key comes with Alt
-    // The rest of an over-long sequence or string, already dropped in part, is dropped as
-    // it comes, so that it means the same however the terminal's bytes were split.
-    enum class Discarding { nothing, parameters, intermediates, string } discarding_ = Discarding::nothing;
-    bool dollarEnds_ = false;  // the dropped sequence may end with rxvt's '$'
+    char marker_ = 0;   // a control sequence's private marker
+    std::size_t paramsEnd_ = 0;
+    bool intermediates_ = false;
+    bool dollarEnds_ = false;  // the control sequence may end with rxvt's '$'
+    std::size_t awaited_ = 0;  // the bytes a UTF-8 character or mouse report still needs
+    char32_t codePoint_ = 0;
+    std::size_t pasteMatched_ = 0;  // how much of the paste's end marker has come
     std::vector<PcKey> keys_;
     std::vector<TerminalReply> replies_;
 };

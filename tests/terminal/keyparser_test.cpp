@@ -257,6 +257,26 @@ TEST(KeyParser, ReportsTheTerminalsRepliesAndNeverAsKeys) {
     EXPECT_EQ(parser.takeReplies(), want);
 }
 
+// An over-long sequence is dropped as it comes; a byte that cannot continue it is read
+// at once, not held until the next read or silence.
+TEST(KeyParser, ReadsTheByteThatBreaksOffADroppedSequenceAtOnce) {
+    const struct {
+        const char* what;
+        std::string tooLong, next;
+        std::vector<PcKey> keys;
+    } dropped[] = {
+        {"parameters, then a control byte", "\x1b[" + std::string(70, '1'), "\x0f", {{15, 24}}},
+        {"intermediates, then a parameter byte", "\x1b[" + std::string(70, ' '), "1", {{'1', 2}}},
+    };
+    for (const auto& c : dropped) {
+        KeyParser parser;
+        parser.feed(c.tooLong, 0);
+        parser.feed(c.next, ms);
+        EXPECT_EQ(parser.takeKeys(), c.keys) << c.what;
+        EXPECT_FALSE(parser.decisionTime()) << c.what;
+    }
+}
+
 TEST(KeyParser, PrefersTheTerminfoStringsOfThisTerminal) {
     KeyParser parser;
     parser.addSequence("\x1b[[E", NamedKey::f12);  // an imagined terminal with its own F12
