@@ -250,6 +250,55 @@ void TerminalEncoder::setPalette(std::string& out, const VideoAdapter& video) {
     }
 }
 
+TerminalEncoder::AttributeColours TerminalEncoder::attributeColours(std::string& paletteChanges,
+                                                                    const VideoAdapter& video) {
+    AttributeColours colours{};
+    if (setsPalette(depth_)) {
+        // The cells name the attribute colour; the terminal's entry holds its colour.
+        for (int i = 0; i < 16; ++i) colours[i] = ansiIndex(i);
+        setPalette(paletteChanges, video);
+    } else {
+        for (int i = 0; i < 16; ++i) colours[i] = terminalColour(video.colour(i), depth_);
+    }
+    return colours;
+}
+
+void TerminalEncoder::updateRow(
+    std::string& out, int row, const VideoAdapter& video, const AttributeColours& colours, bool blinkOn) {
+    std::array<Look, VideoAdapter::columns> want;
+    for (int column = 0; column < VideoAdapter::columns; ++column) {
+        const int at = row * VideoAdapter::columns + column;
+        const std::uint8_t attribute = video.cells[2 * at + 1];
+        // With blinking enabled (as after a mode set) bit 7 blinks the character and
+        // backgrounds have 8 colours; the off phase shows the background alone.
+        const bool hidden = (attribute & 0x80) != 0 && !blinkOn;
+        const std::uint8_t code = video.cells[2 * at];
+        const char32_t glyph = layout_.consoleFont ? 0xF000 + code : glyphOf(code);
+        want[column] = {hidden ? U' ' : glyph, colours[attribute & 15], colours[(attribute >> 4) & 7]};
+    }
+    if (layout_.editCharacters) shiftRow(out, row, want.data());
+    for (int column = 0; column < VideoAdapter::columns; ++column) {
+        const Look& look = want[column];
+        Look& sent = shadow_[row * VideoAdapter::columns + column];
+        if (sameLook(sent, look)) continue;
+        moveTo(out, layout_.top + row, layout_.left + column);
+        setPen(out, look);
+        putGlyph(out, look.glyph);
+        sent = look;
+    }
+}
+
+void TerminalEncoder::placeCursor(std::string& out, const VideoAdapter& video) {
+    if (video.cursorVisible()) {
+        moveTo(out, layout_.top + video.cursorRow, layout_.left + video.cursorColumn);
+        if (cursorShown_ != CursorShown::shown) out += "\x1b[?25h";
+        cursorShown_ = CursorShown::shown;
+    } else if (cursorShown_ != CursorShown::hidden) {
+        out += "\x1b[?25l";
+        cursorShown_ = CursorShown::hidden;
+    }
+}
+
 std::string TerminalEncoder::encode(const VideoAdapter& video, std::uint64_t frame) {
     Inputs inputs{video.cells,
                   video.dac,
@@ -263,41 +312,10 @@ std::string TerminalEncoder::encode(const VideoAdapter& video, std::uint64_t fra
     last_ = inputs;
     lastValid_ = true;
 
-    std::array<TerminalColour, 16> foregrounds{};
     std::string paletteChanges;
-    if (setsPalette(depth_)) {
-        // The cells name the attribute colour; the terminal's entry holds its colour.
-        for (int i = 0; i < 16; ++i) foregrounds[i] = ansiIndex(i);
-        setPalette(paletteChanges, video);
-    } else {
-        for (int i = 0; i < 16; ++i) foregrounds[i] = terminalColour(video.colour(i), depth_);
-    }
-
+    const AttributeColours colours = attributeColours(paletteChanges, video);
     std::string cells;
-    std::array<Look, VideoAdapter::columns> want;
-    for (int row = 0; row < VideoAdapter::rows; ++row) {
-        for (int column = 0; column < VideoAdapter::columns; ++column) {
-            const int at = row * VideoAdapter::columns + column;
-            const std::uint8_t attribute = video.cells[2 * at + 1];
-            // With blinking enabled (as after a mode set) bit 7 blinks the character and
-            // backgrounds have 8 colours; the off phase shows the background alone.
-            const bool hidden = (attribute & 0x80) != 0 && !inputs.blinkOn;
-            const std::uint8_t code = video.cells[2 * at];
-            const char32_t glyph = layout_.consoleFont ? 0xF000 + code : glyphOf(code);
-            want[column] = {
-                hidden ? U' ' : glyph, foregrounds[attribute & 15], foregrounds[(attribute >> 4) & 7]};
-        }
-        if (layout_.editCharacters) shiftRow(cells, row, want.data());
-        for (int column = 0; column < VideoAdapter::columns; ++column) {
-            const Look& look = want[column];
-            Look& sent = shadow_[row * VideoAdapter::columns + column];
-            if (sameLook(sent, look)) continue;
-            moveTo(cells, layout_.top + row, layout_.left + column);
-            setPen(cells, look);
-            putGlyph(cells, look.glyph);
-            sent = look;
-        }
-    }
+    for (int row = 0; row < VideoAdapter::rows; ++row) updateRow(cells, row, video, colours, inputs.blinkOn);
     if (lineDrawingOn_) {
         cells += narrow_->off;
         lineDrawingOn_ = false;
@@ -312,14 +330,7 @@ std::string TerminalEncoder::encode(const VideoAdapter& video, std::uint64_t fra
         cursorShown_ = CursorShown::hidden;
     }
     body += cells;
-    if (video.cursorVisible()) {
-        moveTo(body, layout_.top + video.cursorRow, layout_.left + video.cursorColumn);
-        if (cursorShown_ != CursorShown::shown) body += "\x1b[?25h";
-        cursorShown_ = CursorShown::shown;
-    } else if (cursorShown_ != CursorShown::hidden) {
-        body += "\x1b[?25l";
-        cursorShown_ = CursorShown::hidden;
-    }
+    placeCursor(body, video);
     if (depth_ == ColourDepth::terminalPalette && paletteBytes > 0 && body.size() == paletteBytes &&
         !layout_.synchronized) {
         // xterm redraws the cells of a changed palette entry only once something other

@@ -70,6 +70,8 @@ private:
     };
 
     enum class CursorShown { unknown, shown, hidden };
+    // The pen colour of each attribute colour.
+    using AttributeColours = std::array<TerminalColour, 16>;
 
     void moveTo(std::string& out, int row, int column);
     void setPen(std::string& out, const Look& look);
@@ -77,6 +79,13 @@ private:
     void putGlyph(std::string& out, char32_t glyph);
     void shiftRow(std::string& out, int row, const Look* want);
     void setPalette(std::string& out, const VideoAdapter& video);
+    // With the palette sequences a frame needs, when the terminal's palette is set.
+    AttributeColours attributeColours(std::string& paletteChanges, const VideoAdapter& video);
+    // The changed cells of a row, sent and noted as the terminal's.
+    void updateRow(
+        std::string& out, int row, const VideoAdapter& video, const AttributeColours& colours, bool blinkOn);
+    // The cursor where the adapter has it, or hidden.
+    void placeCursor(std::string& out, const VideoAdapter& video);
 
     ColourDepth depth_;
     TerminalLayout layout_;
