@@ -79,6 +79,52 @@ std::vector<PtyFrame> cutFrames(const std::string& output, const std::vector<Chu
     return frames;
 }
 
+// Reads what the program wrote, if anything comes within `timeoutMs`: timestamped, and
+// copied to `relayFd` when there is one. False when nothing came.
+bool readChunk(int master, int timeoutMs, int relayFd, std::string& output, std::vector<Chunk>& chunks) {
+    pollfd fd{master, POLLIN, 0};
+    if (poll(&fd, 1, timeoutMs) <= 0) return false;
+    char buffer[65536];
+    const ssize_t n = ::read(master, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    chunks.push_back({output.size(), steadyNow()});
+    output.append(buffer, static_cast<std::size_t>(n));
+    if (relayFd >= 0) writeAll(relayFd, {buffer, static_cast<std::size_t>(n)});
+    return true;
+}
+
+struct Answered {
+    bool sync = false, attributes = false;
+};
+
+// Answers, once each, the queries in the output from `scanFrom` on; true when the device
+// attributes went out just now, which starts movie time.
+bool answerQueries(int master, const std::string& output, std::size_t scanFrom, Answered& answered) {
+    if (!answered.sync && output.find(synchronizedQuery, scanFrom) != std::string::npos) {
+        writeAll(master, synchronizedAnswer);
+        answered.sync = true;
+    }
+    if (answered.attributes || output.find(deviceAttributesQuery, scanFrom) == std::string::npos)
+        return false;
+    writeAll(master, deviceAttributesAnswer);
+    answered.attributes = true;
+    return true;
+}
+
+// Types the keys due by `now` on the movie clock that started at `origin`, noting when
+// each went out.
+void typeDueKeys(int master,
+                 const std::vector<std::pair<Nanos, std::string>>& keys,
+                 Nanos now,
+                 Nanos origin,
+                 std::size_t& nextKey,
+                 std::vector<Nanos>& typed) {
+    while (nextKey < keys.size() && now - origin >= keys[nextKey].first) {
+        writeAll(master, keys[nextKey++].second);
+        typed.push_back(steadyNow() - origin);
+    }
+}
+
 }  // namespace
 
 double PtyRunResult::cpuShare(Nanos from, Nanos to) const {
@@ -110,7 +156,7 @@ PtyRunResult runInPty(const PtyRunOptions& options) {
     std::string output;
     std::vector<Chunk> chunks;
     Nanos origin = options.asksFeatures ? -1 : started;
-    bool answeredSync = false, answeredAttributes = false;
+    Answered answered;
     std::size_t nextKey = 0;
     Nanos nextSample = 0;
     PtyRunResult result;
@@ -125,35 +171,16 @@ PtyRunResult runInPty(const PtyRunOptions& options) {
             throw std::runtime_error(options.argv.front() + " did not end in time under the pty");
         }
         if (origin >= 0) {
-            while (nextKey < options.keys.size() && now - origin >= options.keys[nextKey].first) {
-                writeAll(master, options.keys[nextKey++].second);
-                result.keysTyped.push_back(steadyNow() - origin);
-            }
+            typeDueKeys(master, options.keys, now, origin, nextKey, result.keysTyped);
             if (sampling && now - origin >= nextSample) {
                 result.cpu.push_back({now - origin, processCpu(cpuClock)});
                 nextSample += samplePeriod;
             }
         }
-        pollfd fd{master, POLLIN, 0};
-        if (poll(&fd, 1, 5) > 0) {
-            char buffer[65536];
-            const ssize_t n = ::read(master, buffer, sizeof buffer);
-            if (n > 0) {
-                const std::size_t scanFrom = output.size() > 16 ? output.size() - 16 : 0;
-                chunks.push_back({output.size(), steadyNow()});
-                output.append(buffer, static_cast<std::size_t>(n));
-                if (options.relayFd >= 0) writeAll(options.relayFd, {buffer, static_cast<std::size_t>(n)});
-                if (!answeredSync && output.find(synchronizedQuery, scanFrom) != std::string::npos) {
-                    writeAll(master, synchronizedAnswer);
-                    answeredSync = true;
-                }
-                if (!answeredAttributes &&
-                    output.find(deviceAttributesQuery, scanFrom) != std::string::npos) {
-                    writeAll(master, deviceAttributesAnswer);
-                    answeredAttributes = true;
-                    if (origin < 0) origin = steadyNow();
-                }
-            }
+        const std::size_t scanFrom = output.size() > 16 ? output.size() - 16 : 0;
+        if (readChunk(master, 5, options.relayFd, output, chunks) &&
+            answerQueries(master, output, scanFrom, answered) && origin < 0) {
+            origin = steadyNow();
         }
         int status = 0;
         if (wait4(child, &status, WNOHANG, &usage) == child) {
@@ -162,16 +189,7 @@ PtyRunResult runInPty(const PtyRunOptions& options) {
         }
     }
     // What the program wrote just before it ended.
-    for (;;) {
-        pollfd fd{master, POLLIN, 0};
-        if (poll(&fd, 1, 0) <= 0) break;
-        char buffer[65536];
-        const ssize_t n = ::read(master, buffer, sizeof buffer);
-        if (n <= 0) break;
-        chunks.push_back({output.size(), steadyNow()});
-        output.append(buffer, static_cast<std::size_t>(n));
-        if (options.relayFd >= 0) writeAll(options.relayFd, {buffer, static_cast<std::size_t>(n)});
-    }
+    while (readChunk(master, 0, options.relayFd, output, chunks)) {}
     close(master);
     if (origin < 0)
         throw std::runtime_error(options.argv.front() + " never asked the terminal for its features");
