@@ -27,6 +27,31 @@ std::string selfPath(const char* argv0) {
     return error ? std::string(argv0) : self.string();
 }
 
+// The options of a measuring run into the build folder, the table's file and the groups
+// chosen; false, after saying why, when they do not read.
+bool readOptions(
+    int argc, char** argv, std::string& build, std::string& markdown, std::set<std::string>& only) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string option = argv[i], value = argv[i + 1];
+        if (option == "--build") {
+            build = value;
+        } else if (option == "--markdown") {
+            markdown = value;
+        } else if (option == "--only") {
+            only.insert(value == "chase" ? "chase1" : value);
+            if (value == "chase") only.insert("chase2");
+        } else {
+            std::fprintf(stderr, "whole_runs: unknown option %s\n", option.c_str());
+            return false;
+        }
+    }
+    if (argc % 2 == 0) {
+        std::fprintf(stderr, "usage: whole_runs [--build DIR] [--markdown FILE] [--only GROUP]...\n");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -38,24 +63,7 @@ int main(int argc, char** argv) {
     WholeRunPaths paths{MOVIES_BUILD_DIR, selfPath(argv[0]), ""};
     std::string markdown;
     std::set<std::string> only;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string option = argv[i], value = argv[i + 1];
-        if (option == "--build") {
-            paths.build = value;
-        } else if (option == "--markdown") {
-            markdown = value;
-        } else if (option == "--only") {
-            only.insert(value == "chase" ? "chase1" : value);
-            if (value == "chase") only.insert("chase2");
-        } else {
-            std::fprintf(stderr, "whole_runs: unknown option %s\n", option.c_str());
-            return 2;
-        }
-    }
-    if (argc % 2 == 0) {
-        std::fprintf(stderr, "usage: whole_runs [--build DIR] [--markdown FILE] [--only GROUP]...\n");
-        return 2;
-    }
+    if (!readOptions(argc, argv, paths.build, markdown, only)) return 2;
     char scratch[] = "/tmp/whole-runs-XXXXXX";
     if (mkdtemp(scratch) == nullptr) return 1;
     paths.scratch = scratch;
