@@ -75,6 +75,29 @@ void checkSameSteps(const Page& start) {
     if (ours != reference || phase != chasePhase) throw std::logic_error("the reference chase step differs");
 }
 
+// The shift of up to 4 cells that leaves fewest of a row's cells different, if that
+// pays for its edits; 0 when none does.
+int bestShift(const CellLook* was, const CellLook* now) {
+    constexpr int columns = VideoAdapter::columns;
+    int direct = 0;
+    for (int c = 0; c < columns; ++c) direct += was[c].sameOnScreen(now[c]) ? 0 : 1;
+    int best = 0, bestCells = direct;
+    for (int shift = -4; shift <= 4; ++shift) {
+        if (shift == 0) continue;
+        int cells = 0;
+        for (int c = 0; c < columns; ++c) {
+            const int from = c - shift;
+            cells += from >= 0 && from < columns && was[from].sameOnScreen(now[c]) ? 0 : 1;
+        }
+        // Two 3-byte edits are worth about one more cell of glyph and colour.
+        if (cells + 1 < bestCells) {
+            best = shift;
+            bestCells = cells;
+        }
+    }
+    return best;
+}
+
 // The least bytes of a step where the terminal may move each row sideways: per row the
 // cheaper of its changed cells and, for the best shift of up to 4 cells, a delete and an
 // insert ("ESC [ P", "ESC [ @") at the row's two edges, a byte at least for each of the
@@ -88,22 +111,7 @@ std::size_t leastBytesWithEditing(const PageLooks& before, const PageLooks& afte
     for (int row = 0; row < VideoAdapter::rows; ++row) {
         const CellLook* was = &before[static_cast<std::size_t>(row * columns)];
         const CellLook* now = &after[static_cast<std::size_t>(row * columns)];
-        int direct = 0;
-        for (int c = 0; c < columns; ++c) direct += was[c].sameOnScreen(now[c]) ? 0 : 1;
-        int best = 0, bestCells = direct;
-        for (int shift = -4; shift <= 4; ++shift) {
-            if (shift == 0) continue;
-            int cells = 0;
-            for (int c = 0; c < columns; ++c) {
-                const int from = c - shift;
-                cells += from >= 0 && from < columns && was[from].sameOnScreen(now[c]) ? 0 : 1;
-            }
-            // Two 3-byte edits are worth about one more cell of glyph and colour.
-            if (cells + 1 < bestCells) {
-                best = shift;
-                bestCells = cells;
-            }
-        }
+        const int best = bestShift(was, now);
         if (best == 0) continue;
         edits += 8;
         for (int c = 0; c < columns; ++c) {
