@@ -120,6 +120,14 @@ void addRun(const SceneRun& run, const std::vector<StepFrame>& stepFrames, FadeF
 
 std::string percent(double share) { return fixed(100 * share, 1) + "%"; }
 
+// Only fades that showed every step are paired with their least; `worst` is their
+// largest ratio to it, `fewest` the fewest frames a fade showed.
+std::string bytesVerdict(const FadeFigures& figures, double fewest, double worst) {
+    if (figures.bytesRatio.empty()) return "not measured: no fade showed its 50 frames";
+    if (worst > bytesLimit) return "missed";
+    return fewest < 50 ? "met on the fades that showed all 50 frames" : "met";
+}
+
 }  // namespace
 
 std::vector<ResultRow> fadeRows(const WholeRunPaths& paths, bool underTmux) {
@@ -182,22 +190,18 @@ std::vector<ResultRow> fadeRows(const WholeRunPaths& paths, bool underTmux) {
                     command});
     if (!underTmux) {
         const double worst = largest(figures.bytesRatio);
-        rows.push_back(
-            {"fade " + where +
-                 ": bytes of a full-screen fade frame of M1-07 against the least that describe it",
-             fixed(median(figures.frameBytes), 0) + " bytes (median); " +
-                 fixed(median(figures.bytesRatio), 3) + "x the least (worst step " + fixed(worst, 3) +
-                 "x; the steps that change only part of "
-                 "the screen pay for more cursor moves, worst " +
-                 fixed(largest(figures.partialRatio), 3) + "x)",
-             "1.10x the least",
-             ratioText(worst, bytesLimit),
-             // Only fades that showed every step are paired with their least.
-             figures.bytesRatio.empty() ? "not measured: no fade showed its 50 frames"
-             : fewest < 50 ? (worst <= bytesLimit ? "met on the fades that showed all 50 frames" : "missed")
-             : worst <= bytesLimit ? "met"
-                                   : "missed",
-             command});
+        rows.push_back({"fade " + where +
+                            ": bytes of a full-screen fade frame of M1-07 against the least that describe it",
+                        fixed(median(figures.frameBytes), 0) + " bytes (median); " +
+                            fixed(median(figures.bytesRatio), 3) + "x the least (worst step " +
+                            fixed(worst, 3) +
+                            "x; the steps that change only part of "
+                            "the screen pay for more cursor moves, worst " +
+                            fixed(largest(figures.partialRatio), 3) + "x)",
+                        "1.10x the least",
+                        ratioText(worst, bytesLimit),
+                        bytesVerdict(figures, fewest, worst),
+                        command});
     }
     return rows;
 }
