@@ -115,11 +115,7 @@ bool Machine::passBeats() {
         lastPassed = clock_.passBeat();
     }
     if (!lastPassed || seek_) return false;
-    try {
-        frontend_.present(video, *lastPassed);
-    } catch (const SignalExit& signal) {
-        end({128 + signal.signal, "", signal.signal});
-    }
+    presentFrame(*lastPassed);
     return true;
 }
 
@@ -184,9 +180,13 @@ void Machine::land(bool waitingForKey) {
 }
 
 void Machine::present() {
-    if (!frontend_.realTime()) return;
+    if (frontend_.realTime()) presentFrame(beatAt(now()));
+}
+
+// A signal that arrives while the front-end draws ends the run by that signal.
+void Machine::presentFrame(std::uint64_t frame) {
     try {
-        frontend_.present(video, beatAt(now()));
+        frontend_.present(video, frame);
     } catch (const SignalExit& signal) {
         end({128 + signal.signal, "", signal.signal});
     }

@@ -133,6 +133,7 @@ private:
     void land(bool waitingForKey);
     void waitOnScreen(Nanos until);
     bool passBeats();
+    void presentFrame(std::uint64_t frame);
     void ringAlarms();
     void typeScriptedKey();
     void waitForKey();

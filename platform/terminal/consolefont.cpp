@@ -29,6 +29,17 @@ void putSavedFontBack() {
     device->fontOperation(op);
 }
 
+console_font_op fontOperation(
+    unsigned op, unsigned width, unsigned height, unsigned count, unsigned char* data) {
+    console_font_op font{};
+    font.op = op;
+    font.width = width;
+    font.height = height;
+    font.charcount = count;
+    font.data = data;
+    return font;
+}
+
 }  // namespace
 
 ConsoleFont::~ConsoleFont() {
@@ -39,12 +50,7 @@ ConsoleFont::~ConsoleFont() {
 int KernelConsoleFont::fontOperation(console_font_op& op) { return ioctl(fd_, KDFONTOP, &op); }
 
 bool ConsoleFont::save() {
-    console_font_op op{};
-    op.op = KD_FONT_OP_GET;
-    op.width = 32;
-    op.height = 32;
-    op.charcount = 512;
-    op.data = savedGlyphs;
+    console_font_op op = fontOperation(KD_FONT_OP_GET, 32, 32, 512, savedGlyphs);
     if (device_.fontOperation(op) != 0) return false;
     savedFont = op;
     device = &device_;
@@ -58,12 +64,7 @@ void ConsoleFont::show(const std::array<std::uint8_t, fontBytes>& font) {
     std::memset(movieGlyphs, 0, sizeof movieGlyphs);
     for (int glyph = 0; glyph < 256; ++glyph)
         std::memcpy(&movieGlyphs[glyph * glyphStride], &font[16 * glyph], 16);
-    console_font_op op{};
-    op.op = KD_FONT_OP_SET;
-    op.width = 8;
-    op.height = 16;
-    op.charcount = 256;
-    op.data = movieGlyphs;
+    console_font_op op = fontOperation(KD_FONT_OP_SET, 8, 16, 256, movieGlyphs);
     changed = true;
     if (device_.fontOperation(op) != 0) return;
     shown_ = true;

@@ -40,6 +40,19 @@ protected:
     TestMachine machine_{"", 60};
 };
 
+// The test pattern held still (no blinking cell, no cursor), then one cell changed after
+// `ms` and shown for a tenth.
+std::function<void(VideoAdapter&)> stillPageChangedAfter(std::uint16_t ms) {
+    return [ms](VideoAdapter& video) {
+        drawTestPattern(video);
+        video.cells[2 * (blinkRow * 80 + blinkColumn) + 1] = 0x4E;  // no blinking cell
+        setCursorShape(0x20, 0x20);
+        delayMs(ms);
+        video.cells[0] = 'Q';
+        delayMs(100);
+    };
+}
+
 TEST_F(Recorder, AReplayEndsOnThePageTheProgramLeftWithItsColoursBlinkAndCursor) {
     const Cast cast = record([](VideoAdapter& video) {
         drawTestPattern(video);
@@ -64,27 +77,13 @@ TEST_F(Recorder, AReplayEndsOnThePageTheProgramLeftWithItsColoursBlinkAndCursor)
 // Beat times in whole nanoseconds print rounded to the microsecond: beat 3 is at
 // 42,804,555 ns, so 0.042805 s (cut off, it would read 0.042804).
 TEST_F(Recorder, EventTimesRoundToTheMicrosecond) {
-    record([](VideoAdapter& video) {
-        drawTestPattern(video);
-        video.cells[2 * (blinkRow * 80 + blinkColumn) + 1] = 0x4E;  // no blinking cell
-        setCursorShape(0x20, 0x20);
-        delayMs(30);
-        video.cells[0] = 'Q';
-        delayMs(100);
-    });
+    record(stillPageChangedAfter(30));
     ASSERT_EQ(beatTime(3), 42'804'555);
     EXPECT_NE(readFile(path_).find("\n[0.042805,\"o\","), std::string::npos) << readFile(path_);
 }
 
 TEST_F(Recorder, AStillPageRecordsNothingUntilSomethingChanges) {
-    const Cast cast = record([](VideoAdapter& video) {
-        drawTestPattern(video);
-        video.cells[2 * (blinkRow * 80 + blinkColumn) + 1] = 0x4E;  // no blinking cell
-        setCursorShape(0x20, 0x20);
-        delayMs(3000);
-        video.cells[0] = 'Q';
-        delayMs(100);
-    });
+    const Cast cast = record(stillPageChangedAfter(3000));
     ASSERT_EQ(cast.events.size(), 2u);
     EXPECT_EQ(cast.events[0].time, 0);
     // A player starts from whatever its terminal held: the first event resets the pen,
