@@ -62,3 +62,9 @@ TimeOfDay timeOfDay();
 // The story's scenes: a script names each block of its story as the block begins. The
 // player lists them and seeks to them; a mark takes no movie time and leaves no trace.
 void beginScene(const char* name);
+
+// A wait that a key cuts short begins: for at most `ms` the movie only delays and polls
+// the keyboard, until a key is waiting. A screen may then sleep through it in one piece
+// instead of waking at every poll; like a scene mark it takes no movie time and leaves no
+// trace.
+void beginKeyCutWait(std::uint32_t ms);

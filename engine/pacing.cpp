@@ -48,6 +48,7 @@ void fadeToBlackIfEffects() {
 // runs through all 65536 values. A key is noticed only at the end of a tenth, and the
 // one poll per tenth also answers whether a key is left to swallow at the end.
 void waitTenths(std::uint16_t n) {
+    beginKeyCutWait(tenthMs * (n == 0 ? 65536U : n));
     std::uint16_t counter = 0;
     bool keyWaiting = false;
     do {

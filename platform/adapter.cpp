@@ -44,6 +44,13 @@ void VideoAdapter::setMode(std::uint8_t newMode) {
     writeIndex_ = readIndex_ = 0;
 }
 
+bool VideoAdapter::blinkingCells() const {
+    for (int at = 1; at < screenBytes; at += 2) {
+        if ((cells[at] & 0x80) != 0) return true;
+    }
+    return false;
+}
+
 bool VideoAdapter::cursorVisible() const {
     return (cursorStart & 0x20) == 0 && cursorFirstLine() <= cursorLastLine();
 }

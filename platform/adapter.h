@@ -45,6 +45,9 @@ public:
     int cursorFirstLine() const;
     int cursorLastLine() const;
 
+    // Whether a cell has bit 7 set: it blinks.
+    bool blinkingCells() const;
+
     // Colour of an attribute colour 0..15 through the palette register and the DAC.
     Rgb colour(int attributeColour) const;
 

@@ -3,6 +3,9 @@
 
 #include "platform/adapter.h"
 
+#include <cmath>
+#include <limits>
+
 namespace {
 // One beat is 1e12 / 70086 ns; products are taken in 128 bits so that long runs stay exact.
 __extension__ using Wide = unsigned __int128;
@@ -44,6 +47,14 @@ Nanos RealClock::now() const {
     const auto wall = std::chrono::steady_clock::now() - anchor_;
     const auto passed = std::chrono::duration_cast<std::chrono::nanoseconds>(wall).count();
     return anchorTime_ + static_cast<Nanos>(static_cast<double>(passed) * speed_);
+}
+
+Nanos RealClock::wallTimeUntil(Nanos movieTime) const {
+    const Nanos left = movieTime - now();
+    if (left <= 0) return 0;
+    const double wall = std::ceil(static_cast<double>(left) / speed_);
+    return wall < static_cast<double>(std::numeric_limits<Nanos>::max()) ? static_cast<Nanos>(wall)
+                                                                         : std::numeric_limits<Nanos>::max();
 }
 
 void RealClock::hold(unsigned reason, bool on) {

@@ -33,6 +33,8 @@ class RealClock {
 public:
     RealClock() : anchor_(std::chrono::steady_clock::now()) {}
     Nanos now() const;
+    // Wall-clock time until the clock reads `movieTime` (0 if it has), at the present speed.
+    Nanos wallTimeUntil(Nanos movieTime) const;
     // Time from now on is not counted until `resume` (the program was stopped by Ctrl+Z).
     void pause() { hold(stopped, true); }
     void resume() { hold(stopped, false); }

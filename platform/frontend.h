@@ -45,6 +45,16 @@ public:
 
     virtual void beep() {}
 
+    // What a quiet page asks of the front-end. Whether it shows the blink phase (a blinking
+    // cell, or a cursor it draws itself): then it is woken at blink edges. Whether a key
+    // typed ends its wait early. Whether it owes the screen a frame (one was dropped, or the
+    // screen was cleared): then it is not left asleep.
+    virtual bool showsBlink(const VideoAdapter& video) const {
+        return video.cursorVisible() || video.blinkingCells();
+    }
+    virtual bool wakesForKeys() const { return true; }
+    virtual bool owesFrame() const { return false; }
+
     // The run is over: show the final screen as the program leaves it. A terminal gives
     // itself back here and, after the movie's own end (`movieEnded`), leaves the
     // closing line on the normal screen.

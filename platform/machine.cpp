@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -59,9 +60,18 @@ std::optional<Nanos> Machine::nextAlarm() const {
     return soonest;
 }
 
+// A key counts from when it came, or the end of the wait it came in if that is sooner: a
+// wait's overrun is no later than the wait.
 void Machine::typeByViewer(PcKey key) {
-    keyboard.push(key);
-    typist_.typedByViewer(waitEnd_, key);
+    const RealClock* clock = frontend_.movieClock();
+    quiet_.hold(clock != nullptr ? std::min(clock->now(), waitEnd_) : waitEnd_, key);
+}
+
+void Machine::releaseTypedKeys() {
+    quiet_.release(now(), [this](PcKey key) {
+        keyboard.push(key);
+        typist_.typedByViewer(now(), key);
+    });
 }
 
 void Machine::typeScriptedKey() {
@@ -88,22 +98,47 @@ Nanos Machine::nextStop(Nanos t, bool presented) const {
     return step;
 }
 
-// On a screen, real time passes until movie time `until`, keys arriving meanwhile; the
-// player's keys end the wait early. A seek waits for nothing.
-void Machine::waitOnScreen(Nanos until) {
+// Once a quiet wait's page is on the screen, the screen sleeps past the movie's next stop:
+// to the wait's end, or to what must be seen or done in time (a blink edge that shows,
+// the next scripted key, the time limit). A key typed, a player key or a screen that must
+// be drawn again ends the sleep early.
+Nanos Machine::sleepEnd(Nanos step) const {
+    if (player_ == nullptr || !frontend_.wakesForKeys() || frontend_.owesFrame() || !quiet_.still(now()) ||
+        quiet_.holding() || pendingScan_ || !keyboard.empty())
+        return step;
+    Nanos end = quiet_.until();
+    if (frontend_.showsBlink(video)) {
+        constexpr std::uint64_t blinkEdge = VideoAdapter::blinkHalfPeriodBeats;
+        end = std::min(end, beatTime((beatAt(now()) / blinkEdge + 1) * blinkEdge));
+    }
+    if (const auto key = typist_.nextTime(now())) end = std::min(end, *key);
+    if (settings_.timeLimit) end = std::min(end, *settings_.timeLimit);
+    return std::max(step, end);
+}
+
+bool Machine::sleepInterrupted() const {
+    return sleepingLong_ && (quiet_.holding() || frontend_.owesFrame());
+}
+
+// On a screen, real time passes until the movie's next stop, `step`, or past it through a
+// quiet wait; keys arriving meanwhile count from when they came. The player's keys end
+// the wait early. A seek waits for nothing.
+void Machine::waitOnScreen(Nanos step) {
     if (!frontend_.realTime() || seek_) return;
-    waitEnd_ = until;
+    waitEnd_ = sleepEnd(step);
+    sleepingLong_ = waitEnd_ > step;
     try {
         if (player_) {
-            frontend_.waitUntil(until, *player_);
+            frontend_.waitUntil(waitEnd_, *player_);
         } else {
-            frontend_.waitUntil(until, keyboard);
+            frontend_.waitUntil(waitEnd_, keyboard);
         }
     } catch (const SignalExit& signal) {
         end({128 + signal.signal, "", signal.signal});
     } catch (const ViewerQuit&) {
         end({0, "", 0});
     }
+    if (std::exchange(sleepingLong_, false)) quiet_.slept(frontend_.movieClock()->now());
 }
 
 // Every beat up to now to the observers, and the last of them to the front-end: whether
@@ -129,10 +164,13 @@ void Machine::advanceTo(Nanos t) {
     const std::optional<Nanos> limit = settings_.timeLimit;
     bool presented = false;
     for (;;) {
-        if (player_ && !seek_) player_->act();  // may start a seek, or throw Rewind
+        // The player's keys wait while the movie's clock catches up with a sleep.
+        if (player_ && !seek_ && !quiet_.catchingUp(now()))
+            player_->act();  // may start a seek, or throw Rewind
         const Nanos step = nextStop(t, presented);
         waitOnScreen(step);
         clock_.moveTo(step);
+        releaseTypedKeys();
         if (passBeats()) presented = true;
         while (typist_.nextTime(now()) == now()) typeScriptedKey();
         ringAlarms();
@@ -158,6 +196,7 @@ void Machine::restart(const Rewind& rewind) {
     video = powerOn_;
     keyboard.clear();
     clock_.restart();
+    quiet_.clear();
     pendingScan_.reset();
     dacWritten_ = dacRead_ = false;
     scenes_.clear();
@@ -190,6 +229,7 @@ void Machine::presentFrame(std::uint64_t frame) {
     } catch (const SignalExit& signal) {
         end({128 + signal.signal, "", signal.signal});
     }
+    quiet_.shown(now());
 }
 
 void Machine::beginScene(const char* name) {
@@ -246,9 +286,12 @@ void Machine::beep() {
     emit({"beep"});
 }
 
+// A key waiting ends a key-cut wait: what the movie does next may change the page.
 bool Machine::keyPressed() {
     if (const Nanos cost = busyLoops_.keyPoll(); cost > 0) advanceTo(now() + cost);
-    return pendingScan_.has_value() || !keyboard.empty();
+    const bool waiting = pendingScan_.has_value() || !keyboard.empty();
+    if (waiting) quiet_.end();
+    return waiting;
 }
 
 // A key the script types when asked comes at once; a seek stops where nobody has typed
@@ -283,7 +326,10 @@ std::uint8_t Machine::readKey() {
         code = *pendingScan_;
         pendingScan_.reset();
     } else {
+        // Until a key comes the page stays as it is: a quiet wait.
+        if (keyboard.empty()) quiet_.begin(QuietWait::forever);
         while (keyboard.empty()) waitForKey();
+        quiet_.end();
         const PcKey key = keyboard.pop();
         if (key.ascii == 0) pendingScan_ = key.scan;
         code = key.ascii;

@@ -14,6 +14,7 @@
 #include "platform/keyboard.h"
 #include "platform/keyscript.h"
 #include "platform/machine_clock.h"
+#include "platform/quiet_wait.h"
 #include "platform/typist.h"
 
 class Player;
@@ -123,6 +124,12 @@ public:
     void beginScene(const char* name);
     const std::vector<SceneMark>& scenes() const { return scenes_; }
 
+    // The movie waits `length` at most, polling the keyboard until a key is waiting.
+    void beginKeyCutWait(Nanos length) { quiet_.begin(now() + length); }
+    // The screen's sleep through a quiet wait ends early: the viewer typed, or the screen
+    // must be drawn again.
+    bool sleepInterrupted() const;
+
 private:
     template <class Call>
     void notify(Call call);
@@ -131,7 +138,9 @@ private:
     Nanos nextStop(Nanos t, bool presented) const;
     std::optional<Nanos> seekTime() const;
     void land(bool waitingForKey);
-    void waitOnScreen(Nanos until);
+    Nanos sleepEnd(Nanos step) const;
+    void waitOnScreen(Nanos step);
+    void releaseTypedKeys();
     bool passBeats();
     void presentFrame(std::uint64_t frame);
     void ringAlarms();
@@ -151,7 +160,9 @@ private:
     };
     std::optional<Seek> seek_;
     bool rewindable_ = false;
-    Nanos waitEnd_ = 0;  // the deadline of the screen's wait: when keys typed in it count
+    Nanos waitEnd_ = 0;          // the deadline of the screen's wait: keys typed in it count by then
+    bool sleepingLong_ = false;  // the screen's wait sleeps past the movie's next stop
+    QuietWait quiet_;
     std::vector<SceneMark> scenes_;
     KeyTypist typist_;
     BusyLoops busyLoops_;

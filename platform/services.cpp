@@ -53,3 +53,7 @@ void exitProcess(std::uint8_t code) { currentMachine().exitProcess(code); }
 }  // namespace machine
 
 void beginScene(const char* name) { currentMachine().beginScene(name); }
+
+void beginKeyCutWait(std::uint32_t ms) {
+    currentMachine().beginKeyCutWait(static_cast<Nanos>(ms) * nanosPerMilli);
+}

@@ -17,7 +17,7 @@ public:
     // The keys the screen delivers during a wait: the player's own are queued, the
     // movie's typed into its keyboard (and logged).
     void type(PcKey key) override;
-    bool interrupted() const override { return !actions_.empty(); }
+    bool interrupted() const override { return !actions_.empty() || machine_.sleepInterrupted(); }
 
     // Between the machine's waits: does what the player's keys asked, in order.
     void act();

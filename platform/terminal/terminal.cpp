@@ -95,6 +95,11 @@ public:
     bool realTime() const override { return true; }
     RealClock* movieClock() override { return &clock_; }
     void showStatus(const std::string& text) override;
+    // The terminal's own cursor blinks by itself; a picture of the page draws the cursor.
+    bool showsBlink(const VideoAdapter& video) const override {
+        return video.blinkingCells() || (images_ && video.cursorVisible());
+    }
+    bool owesFrame() const override { return owesFrame_; }
 
 private:
     void takeTerminal();
@@ -111,7 +116,7 @@ private:
     void readInput();
     void checkOutput() const;
     void deliverKeys(KeySink& keys);
-    std::optional<Nanos> sleepFor(Nanos deadline, Nanos now) const;
+    std::optional<Nanos> sleepFor(Nanos deadline) const;
     void pollOnce(std::optional<Nanos> wait);
     void drawStatus();
 
@@ -126,6 +131,7 @@ private:
     RealClock clock_;
     bool owned_ = false;
     bool tooSmall_ = false;
+    bool owesFrame_ = true;  // the screen lacks the last frame presented: dropped, or cleared since
     bool synchronized_ = false;
     std::string paletteRestore_;                     // what gives the terminal its own palette back
     std::optional<TerminalOutput::Size> grownFrom_;  // the size found, when it was asked to grow
@@ -264,6 +270,7 @@ ColourDepth TerminalFrontend::probe(const TerminalOptions& options) {
 // The page centred, the rest black; or, when the terminal is smaller than the page, a
 // notice and the movie clock held until it fits again.
 void TerminalFrontend::fitToWindow() {
+    owesFrame_ = true;
     if (images_) {
         images_->setScreen(imageScreen());
         tooSmall_ = false;  // a picture of any size is shown, scaled
@@ -354,6 +361,7 @@ void TerminalFrontend::checkOutput() const {
 }
 
 void TerminalFrontend::present(const VideoAdapter& video, std::uint64_t frame) {
+    owesFrame_ = true;
     checkOutput();
     if (!owned_) return;
     if (video.font != romFont) customFont_ = true;
@@ -368,6 +376,7 @@ void TerminalFrontend::present(const VideoAdapter& video, std::uint64_t frame) {
     if (clock_.now() >= beatTime(frame + 1)) return;
     const std::string bytes = images_ ? images_->encode(video, frame) : encoder_.encode(video, frame);
     if (!bytes.empty()) output_.send(bytes);
+    owesFrame_ = false;
     checkOutput();
 }
 
@@ -446,9 +455,9 @@ void TerminalFrontend::deliverKeys(KeySink& keys) {
 
 // How long the next poll may sleep: until the deadline, or sooner when silence must
 // decide an unfinished key sequence; none: until something happens.
-std::optional<Nanos> TerminalFrontend::sleepFor(Nanos deadline, Nanos now) const {
+std::optional<Nanos> TerminalFrontend::sleepFor(Nanos deadline) const {
     std::optional<Nanos> wait;
-    if (!tooSmall_) wait = deadline - now;
+    if (!tooSmall_) wait = clock_.wallTimeUntil(deadline);
     if (const auto decision = parser_.decisionTime()) {
         const Nanos untilDecision = std::max<Nanos>(*decision - steadyNow(), 0);
         wait = wait ? std::min(*wait, untilDecision) : untilDecision;
@@ -481,7 +490,7 @@ void TerminalFrontend::waitUntil(Nanos deadline, KeySink& keys) {
         if (keys.interrupted()) return;
         const Nanos now = clock_.now();
         if (!tooSmall_ && now >= deadline) return;
-        pollOnce(sleepFor(deadline, now));
+        pollOnce(sleepFor(deadline));
     }
 }
 

@@ -27,6 +27,8 @@ public:
     bool realTime() const override { return true; }
     RealClock* movieClock() override { return &clock_; }
     void showStatus(const std::string& text) override { setPageStatus(text); }
+    // The browser hands over keys only between sleeps: a key cannot end one early.
+    bool wakesForKeys() const override { return false; }
 
 private:
     static EM_BOOL onKeyDown(int type, const EmscriptenKeyboardEvent* event, void* page);
@@ -83,9 +85,9 @@ void PageFrontend::waitUntil(Nanos deadline, KeySink& keys) {
         for (const PcKey key : typed_) keys.type(key);
         typed_.clear();
         if (keys.interrupted()) return;
-        const Nanos left = deadline - clock_.now();
-        if (left <= 0) return;
-        const auto ms = static_cast<unsigned>((left + nanosPerMilli - 1) / nanosPerMilli);
+        const Nanos left = clock_.wallTimeUntil(deadline);
+        if (left == 0) return;
+        const auto ms = static_cast<unsigned>((left - 1) / nanosPerMilli + 1);
         emscripten_sleep(clock_.paused() || clock_.pausedByViewer() ? hiddenPollMs : ms);
     }
 }

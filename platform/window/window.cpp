@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -153,8 +155,10 @@ void SdlWindow::draw() {
 void SdlWindow::waitUntil(Nanos deadline, KeySink& keys) {
     for (;;) {
         checkSignals();
-        const Nanos left = deadline - clock_.now();
-        const int timeoutMs = left <= 0 ? 0 : static_cast<int>((left + nanosPerMilli - 1) / nanosPerMilli);
+        const Nanos left = clock_.wallTimeUntil(deadline);
+        // A quiet page may sleep without end: the longest timeout SDL takes.
+        const Nanos leftMs = left == 0 ? 0 : (left - 1) / nanosPerMilli + 1;
+        const int timeoutMs = static_cast<int>(std::min<Nanos>(leftMs, std::numeric_limits<int>::max()));
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) {
             handle(event, keys);

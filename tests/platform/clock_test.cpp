@@ -3,6 +3,8 @@
 
 #include "platform/clock.h"
 
+#include <limits>
+
 namespace {
 
 TEST(Beat, FramesAreAtKOver70086MilliHertz) {
@@ -20,6 +22,26 @@ TEST(Beat, BeatAtIsTheLastStartedBeat) {
 }
 
 TEST(Beat, RetraceIsTwoOf449Lines) { EXPECT_EQ(retraceLength(), 14268185 * 2 / 449); }
+
+// A screen sleeps wall-clock time: at twice the speed a tenth of movie time is 50 ms.
+TEST(RealClockSpeed, WallTimeUntilAMovieTimeFollowsTheSpeed) {
+    RealClock clock;
+    clock.pause();  // reads only what it is set to
+    clock.setNow(0);
+    const struct {
+        double speed;
+        Nanos movieTime, wall;
+    } cases[] = {{1, 100 * nanosPerMilli, 100 * nanosPerMilli},
+                 {2, 100 * nanosPerMilli, 50 * nanosPerMilli},
+                 {0.25, 100 * nanosPerMilli, 400 * nanosPerMilli},
+                 {4, 1, 1},  // never less than the time left
+                 {2, -5, 0},
+                 {0.25, std::numeric_limits<Nanos>::max(), std::numeric_limits<Nanos>::max()}};
+    for (const auto& c : cases) {
+        clock.setSpeed(c.speed);
+        EXPECT_EQ(clock.wallTimeUntil(c.movieTime), c.wall) << c.speed << " " << c.movieTime;
+    }
+}
 
 }  // namespace
 
