@@ -145,9 +145,16 @@ void TerminalEncoder::moveTo(std::string& out, int row, int column) {
                 return;
             }
         }
-    } else if (column == cursorColumn_ && cursorRow_ >= 0) {
+    } else if (cursorRow_ >= 0) {
         const int step = row - cursorRow_;
-        consider(csi(std::abs(step), step > 0 ? 'B' : 'A'));
+        if (column == cursorColumn_) consider(csi(std::abs(step), step > 0 ? 'B' : 'A'));
+        if (step > 0 && step <= 2) {
+            // A carriage return, then line feeds: with the tty's newline translation or
+            // without, they land in column 0 of a row further down, which is on the screen,
+            // so nothing scrolls.
+            std::string lines = "\r" + std::string(static_cast<std::size_t>(step), '\n');
+            consider(column == 0 ? lines : lines + csi(column, 'C'));
+        }
     }
     out += best;
     cursorRow_ = row;

@@ -59,10 +59,13 @@ TEST(TerminalEncoder, SendsControlCodesAsTheirSymbolsAndBlankCodesAsSpaces) {
     drawTestPattern(video);
     TerminalEncoder encoder(ColourDepth::truecolour);
     const std::string bytes = encoder.encode(video, 0);
-    // Apart from escape sequences and the carriage return of a cursor move, no control byte.
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        EXPECT_TRUE(byte >= 0x20 || byte == 0x1B || byte == '\r') << "control byte " << int(byte);
+    // Apart from escape sequences and the carriage return and line feeds of a cursor move,
+    // no control byte.
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        const bool lineFeedOfAMove = byte == '\n' && i > 0 && (bytes[i - 1] == '\r' || bytes[i - 1] == '\n');
+        EXPECT_TRUE(byte >= 0x20 || byte == 0x1B || byte == '\r' || lineFeedOfAMove)
+            << "control byte " << int(byte);
     }
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\0'), 0);
     EXPECT_NE(bytes.find("\xE2\x98\xBA"), std::string::npos);  // 01h: U+263A
