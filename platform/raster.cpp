@@ -12,18 +12,6 @@ void RgbImage::resize(int newWidth, int newHeight) {
     pixels.resize(3 * static_cast<std::size_t>(newWidth) * newHeight);
 }
 
-namespace {
-
-// The nine dots of a glyph row, bit 8 leftmost. The ninth dot repeats the eighth only for
-// the line-drawing codes C0h..DFh (Line Graphics Enable is set in mode 3), so that
-// horizontal lines and blocks join across cells; elsewhere it is background.
-unsigned nineDots(std::uint8_t code, std::uint8_t glyphRow) {
-    const unsigned ninth = (code >= 0xC0 && code <= 0xDF) ? (glyphRow & 1u) : 0u;
-    return (unsigned{glyphRow} << 1) | ninth;
-}
-
-}  // namespace
-
 RasterState rasterState(const VideoAdapter& video, std::uint64_t frame) {
     RasterState state;
     state.cells = video.cells;
@@ -53,20 +41,13 @@ void rasterize(const RasterState& state, RgbImage& image) {
     std::array<std::uint8_t, lineBytes + 1> scanLine;
     std::uint8_t* target = image.pixels.data();
     for (int row = 0; row < VideoAdapter::rows; ++row) {
-        const std::uint8_t* rowCells = &state.cells[2 * VideoAdapter::columns * row];
         for (int line = 0; line < cellHeight; ++line) {
-            const bool cursorLine = line >= state.cursorFirstLine && line <= state.cursorLastLine;
             std::uint8_t* out = scanLine.data();
-            for (int column = 0; column < VideoAdapter::columns; ++column) {
-                const std::uint8_t code = rowCells[2 * column];
-                const std::uint8_t attribute = rowCells[2 * column + 1];
-                const std::uint32_t fg = colours[attribute & 0x0F];
-                // With blinking enabled bit 7 is the blink bit, leaving 8 background colours.
-                const std::uint32_t bg = colours[(attribute >> 4) & 0x07];
-                unsigned dots = nineDots(code, state.font[16 * code + line]);
-                if ((attribute & 0x80) != 0 && !state.blinkShown) dots = 0;
-                // The cursor covers its lines of the cell in the cell's foreground colour.
-                if (cursorLine && row * VideoAdapter::columns + column == state.cursorCell) dots = 0x1FF;
+            for (int cell = row * VideoAdapter::columns; cell < (row + 1) * VideoAdapter::columns; ++cell) {
+                const std::uint8_t attribute = state.cells[2 * cell + 1];
+                const std::uint32_t fg = colours[foregroundColour(attribute)];
+                const std::uint32_t bg = colours[backgroundColour(attribute)];
+                const unsigned dots = shownDots(state, cell, line);
                 for (int bit = cellWidth - 1; bit >= 0; --bit) {
                     const std::uint32_t c = bg ^ ((fg ^ bg) & (0u - ((dots >> bit) & 1u)));
                     std::memcpy(out, &c, 4);

@@ -35,6 +35,26 @@ struct RasterState {
     friend bool operator==(const RasterState&, const RasterState&) = default;
 };
 
+// The colours of a cell's attribute byte: with blinking enabled bit 7 is the blink bit,
+// leaving 8 background colours.
+inline int foregroundColour(std::uint8_t attribute) { return attribute & 0x0F; }
+inline int backgroundColour(std::uint8_t attribute) { return (attribute >> 4) & 0x07; }
+
+// The nine dots that line `line` of cell `cell` shows in foreground colour, bit 8
+// leftmost: its glyph row, hidden in the blink's off phase, covered by the cursor on the
+// cursor's lines. The ninth dot repeats the eighth only for the line-drawing codes
+// C0h..DFh (Line Graphics Enable is set in mode 3), so that horizontal lines and blocks
+// join across cells; elsewhere it is background.
+inline unsigned shownDots(const RasterState& state, int cell, int line) {
+    if (cell == state.cursorCell && line >= state.cursorFirstLine && line <= state.cursorLastLine)
+        return 0x1FF;
+    const std::uint8_t code = state.cells[2 * cell];
+    if ((state.cells[2 * cell + 1] & 0x80) != 0 && !state.blinkShown) return 0;
+    const std::uint8_t glyphRow = state.font[16 * code + line];
+    const unsigned ninth = (code >= 0xC0 && code <= 0xDF) ? (glyphRow & 1u) : 0u;
+    return (unsigned{glyphRow} << 1) | ninth;
+}
+
 // The adapter at retrace beat `frame`, which fixes the blink phase of bit-7 cells and
 // the cursor.
 RasterState rasterState(const VideoAdapter& video, std::uint64_t frame);

@@ -78,8 +78,10 @@ void VideoRecorder::show(const VideoAdapter& video, std::uint64_t frame) {
         writePending(start);
         pendingStart_ = start;
     }
-    rasterize(state, image_);
-    if (encoding_.layout == PixelLayout::yuv420p) yuv_.update(image_);
+    if (encoding_.layout == PixelLayout::yuv420p)
+        yuv_.update(state);
+    else
+        rasterize(state, image_);
     drawn_ = state;
     pending_ = true;
 }

@@ -52,10 +52,10 @@ private:
     bool hundredths_;                 // GIF: frame times rounded to whole hundredths of a second
     std::optional<OutputFile> file_;  // emptied on a failure, which removes what was written
     VideoEncoder encoder_;
-    RgbImage image_;
-    YuvPicture yuv_;                    // image_ as yuv420p, for the encodings that take it
-    std::optional<RasterState> drawn_;  // what image_ shows
-    bool pending_ = false;              // image_ is shown from pendingStart_, not yet written
+    RgbImage image_;                    // the picture, for the encodings that take RGB
+    YuvPicture yuv_;                    // the picture, for the encodings that take yuv420p
+    std::optional<RasterState> drawn_;  // what the picture shows
+    bool pending_ = false;              // the picture is shown from pendingStart_, not yet written
     Micros pendingStart_ = 0;
     std::uint64_t lastFrame_ = 0;
     Nanos seekShift_ = 0;  // movie time the seeks jumped over, forward less back

@@ -21,7 +21,7 @@ std::string lowerExtension(const std::string& path) {
     return extension;
 }
 
-// What the pictures are (toYuv420 makes them so), said in the file for the players.
+// What the pictures are (YuvPicture makes them so), said in the file for the players.
 const std::vector<std::string> bt709 = {
     "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range", "tv"};
 
@@ -39,8 +39,11 @@ std::optional<VideoEncoding> videoEncoding(const std::string& path, int scale, b
     if (extension == "mkv") lossless = true;
     if (extension == "mp4" && !lossless) {
         // x264's fastest preset with the High profile's entropy coder and 8x8 transform: a
-        // screen of text and flat colours keeps its dots at this quality. Three threads:
-        // for frames this small more cost more time in handing work over than they save.
+        // screen of text and flat colours keeps its dots at this quality. A constant
+        // quantiser rather than a constant quality spares x264 its estimate of every
+        // frame's complexity, a fifth of its work; at this quantiser the deblocking filter
+        // never changes a pixel, so it is not run. Three threads: for frames this small
+        // more cost more time in handing work over than they save.
         return VideoEncoding{PixelLayout::yuv420p,
                              joined({"-c:v",
                                      "libx264",
@@ -51,9 +54,9 @@ std::optional<VideoEncoding> videoEncoding(const std::string& path, int scale, b
                                      "-threads",
                                      "3",
                                      "-x264-params",
-                                     "cabac=1:8x8dct=1",
-                                     "-crf",
-                                     "14"},
+                                     "cabac=1:8x8dct=1:no-deblock=1",
+                                     "-qp",
+                                     "8"},
                                     joined(bt709, {"-movflags", "+faststart", "-f", "mp4"}))};
     }
     if (extension == "webm" && !lossless) {

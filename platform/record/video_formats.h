@@ -9,7 +9,7 @@
 #include "platform/record/timed_frames.h"
 
 struct VideoEncoding {
-    // yuv420p pictures come already enlarged (see toYuv420); rgb24 ones at 720x400,
+    // yuv420p pictures come already enlarged (see YuvPicture); rgb24 ones at 720x400,
     // enlarged by ffmpeg.
     PixelLayout layout;
     // ffmpeg's arguments after its input, up to and including the muxer (-f NAME); the

@@ -1,102 +1,109 @@
-// RGB to BT.709 limited-range YUV, a dot at a time: a screen has at most 16 colours, so
-// each distinct colour is converted once a picture.
+// Finding the cells a new raster state changes (their bytes, their glyph, the blink
+// phase of a blinking cell, the cursor's old and new cell), drawing their dots, and
+// converting dots through the colours into the planes.
 #include "platform/record/yuv_picture.h"
 
-#include <array>
 #include <cmath>
 #include <cstring>
 
 namespace {
 
-struct Yuv {
-    std::uint8_t y, u, v;
-};
-
 std::uint8_t clamped(double value) {
     return static_cast<std::uint8_t>(std::lround(std::fmin(255.0, std::fmax(0.0, value))));
 }
 
-Yuv toYuv(const std::uint8_t* rgb) {
-    const double r = rgb[0] / 255.0, g = rgb[1] / 255.0, b = rgb[2] / 255.0;
-    const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
-    return {
-        clamped(16 + 219 * y), clamped(128 + 224 * (b - y) / 1.8556), clamped(128 + 224 * (r - y) / 1.5748)};
+constexpr int cells = VideoAdapter::columns * VideoAdapter::rows;
+
+bool sameGlyph(const RasterState& a, const RasterState& b, std::uint8_t code) {
+    return std::memcmp(&a.font[cellHeight * code], &b.font[cellHeight * code], cellHeight) == 0;
 }
-
-// The colours converted so far in a picture, the last one found checked first: runs of
-// one colour are the rule on a text screen.
-class ColourCache {
-public:
-    Yuv operator()(const std::uint8_t* rgb) {
-        const std::uint32_t key =
-            1u << 24 | std::uint32_t{rgb[0]} << 16 | std::uint32_t{rgb[1]} << 8 | rgb[2];
-        if (entries_[last_].key == key) return entries_[last_].yuv;
-        for (std::size_t i = 0; i < used_; ++i) {
-            if (entries_[i].key == key) {
-                last_ = i;
-                return entries_[i].yuv;
-            }
-        }
-        last_ = used_ < entries_.size() ? used_++ : 0;
-        entries_[last_] = {key, toYuv(rgb)};
-        return entries_[last_].yuv;
-    }
-
-private:
-    struct Entry {
-        std::uint32_t key = 0;
-        Yuv yuv{};
-    };
-    std::array<Entry, 64> entries_{};
-    std::size_t used_ = 0, last_ = 0;
-};
 
 }  // namespace
 
-std::size_t yuv420Size(int width, int height) {
-    const auto w = static_cast<std::size_t>(width), h = static_cast<std::size_t>(height);
-    return w * h + 2 * ((w + 1) / 2) * ((h + 1) / 2);
+YuvPicture::YuvPicture(int scale)
+    : scale_(scale),
+      width_(rasterWidth * scale),
+      chromaWidth_((width_ + 1) / 2),
+      uStart_(static_cast<std::size_t>(width_) * rasterHeight * scale),
+      vStart_(uStart_ + static_cast<std::size_t>(chromaWidth_) * ((rasterHeight * scale + 1) / 2)) {
+    for (int x = 0; x < width_; ++x) lumaDot_.push_back(x / scale);
+    for (int x = 0; x < chromaWidth_; ++x) chromaDot_.push_back(2 * x / scale);
+    for (int y = 0; 2 * y < rasterHeight * scale; ++y) chromaRow_.push_back(2 * y / scale);
 }
 
-void YuvPicture::update(const RgbImage& picture) {
-    const int scale = scale_;
-    const int width = picture.width * scale, height = picture.height * scale;
-    const int chromaWidth = (width + 1) / 2, chromaHeight = (height + 1) / 2;
-    const bool fresh = previous_.width != picture.width || previous_.height != picture.height;
-    planes_.resize(yuv420Size(width, height));
-    std::vector<bool> changed(static_cast<std::size_t>(picture.height), true);
-    const std::size_t rowBytes = 3 * static_cast<std::size_t>(picture.width);
-    if (!fresh) {
-        for (int y = 0; y < picture.height; ++y)
-            changed[y] = std::memcmp(picture.pixel(0, y), previous_.pixel(0, y), rowBytes) != 0;
+void YuvPicture::update(const RasterState& state) {
+    // Made at the first picture: a recorder that takes RGB never needs them.
+    if (!drawn_) {
+        planes_.resize(vStart_ + (vStart_ - uStart_));
+        dots_.resize(static_cast<std::size_t>(rasterWidth) * rasterHeight);
     }
-    previous_ = picture;
+    const bool recoloured = !drawn_ || drawn_->colours != state.colours;
+    for (int i = 0; i < 16 && recoloured; ++i) {
+        const Rgb c = state.colours[i];
+        const double r = c.r / 255.0, g = c.g / 255.0, b = c.b / 255.0;
+        const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+        y_[i] = clamped(16 + 219 * y);
+        u_[i] = clamped(128 + 224 * (b - y) / 1.8556);
+        v_[i] = clamped(128 + 224 * (r - y) / 1.5748);
+    }
+    const bool blinkTurned = drawn_ && drawn_->blinkShown != state.blinkShown;
+    const bool cursorMoved = drawn_ && (drawn_->cursorCell != state.cursorCell ||
+                                        drawn_->cursorFirstLine != state.cursorFirstLine ||
+                                        drawn_->cursorLastLine != state.cursorLastLine);
+    for (int cell = 0; cell < cells; ++cell) {
+        const std::uint8_t code = state.cells[2 * cell], attribute = state.cells[2 * cell + 1];
+        const bool changed = !drawn_ ||
+                             std::memcmp(&drawn_->cells[2 * cell], &state.cells[2 * cell], 2) != 0 ||
+                             !sameGlyph(*drawn_, state, code) || (blinkTurned && (attribute & 0x80) != 0) ||
+                             (cursorMoved && (cell == drawn_->cursorCell || cell == state.cursorCell));
+        if (!changed) continue;
+        drawCell(state, cell);
+        const int left = cell % VideoAdapter::columns * cellWidth,
+                  top = cell / VideoAdapter::columns * cellHeight;
+        if (!recoloured) convert(left, top, left + cellWidth, top + cellHeight);
+    }
+    if (recoloured) convert(0, 0, rasterWidth, rasterHeight);
+    drawn_ = state;
+}
 
-    std::uint8_t* const luma = planes_.data();
-    std::uint8_t* const u = luma + static_cast<std::size_t>(width) * height;
-    std::uint8_t* const v = u + static_cast<std::size_t>(chromaWidth) * chromaHeight;
-    ColourCache convert;
-    for (int y = 0; y < picture.height; ++y) {
-        if (!changed[y]) continue;
-        std::uint8_t* const row = luma + static_cast<std::size_t>(y) * scale * width;
-        std::uint8_t* out = row;
-        const std::uint8_t* in = picture.pixel(0, y);
-        for (int x = 0; x < picture.width; ++x, in += 3) {
-            const std::uint8_t level = convert(in).y;
-            for (int copy = 0; copy < scale; ++copy) *out++ = level;
-        }
-        for (int copy = 1; copy < scale; ++copy)
-            std::memcpy(row + copy * width, row, static_cast<std::size_t>(width));
+void YuvPicture::drawCell(const RasterState& state, int cell) {
+    const std::uint8_t attribute = state.cells[2 * cell + 1];
+    const auto fg = static_cast<std::uint8_t>(foregroundColour(attribute));
+    const auto bg = static_cast<std::uint8_t>(backgroundColour(attribute));
+    std::uint8_t* out =
+        &dots_[(static_cast<std::size_t>(cell / VideoAdapter::columns) * cellHeight * rasterWidth) +
+               cell % VideoAdapter::columns * cellWidth];
+    for (int line = 0; line < cellHeight; ++line, out += rasterWidth) {
+        const unsigned dots = shownDots(state, cell, line);
+        for (int bit = cellWidth - 1; bit >= 0; --bit)
+            out[cellWidth - 1 - bit] = ((dots >> bit) & 1u) != 0 ? fg : bg;
     }
-    for (int cy = 0; cy < chromaHeight; ++cy) {
-        if (!changed[2 * cy / scale]) continue;
-        const std::uint8_t* const in = picture.pixel(0, 2 * cy / scale);
-        std::uint8_t* outU = u + static_cast<std::size_t>(cy) * chromaWidth;
-        std::uint8_t* outV = v + static_cast<std::size_t>(cy) * chromaWidth;
-        for (int cx = 0; cx < chromaWidth; ++cx) {
-            const Yuv colour = convert(in + 3 * (2 * cx / scale));
-            *outU++ = colour.u;
-            *outV++ = colour.v;
+}
+
+void YuvPicture::convert(int left, int top, int right, int bottom) {
+    // Local copies, so that the stores into the planes need not reload them.
+    const std::array<std::uint8_t, 16> ys = y_, us = u_, vs = v_;
+    const int scale = scale_;
+    std::uint8_t* const luma = planes_.data();
+    for (int y = top; y < bottom; ++y) {
+        const std::uint8_t* const dotRow = &dots_[static_cast<std::size_t>(y) * rasterWidth];
+        std::uint8_t* const first = luma + static_cast<std::size_t>(y) * scale * width_;
+        for (int x = left * scale; x < right * scale; ++x) first[x] = ys[dotRow[lumaDot_[x]]];
+        for (int copy = 1; copy < scale; ++copy) {
+            std::memcpy(first + static_cast<std::size_t>(copy) * width_ + left * scale,
+                        first + left * scale,
+                        static_cast<std::size_t>(right - left) * scale);
+        }
+    }
+    std::uint8_t* const u = luma + uStart_;
+    std::uint8_t* const v = luma + vStart_;
+    for (int cy = (top * scale + 1) / 2; cy < (bottom * scale + 1) / 2; ++cy) {
+        const std::uint8_t* const dotRow = &dots_[static_cast<std::size_t>(chromaRow_[cy]) * rasterWidth];
+        const std::size_t row = static_cast<std::size_t>(cy) * chromaWidth_;
+        for (int cx = (left * scale + 1) / 2; cx < (right * scale + 1) / 2; ++cx) {
+            const std::uint8_t colour = dotRow[chromaDot_[cx]];
+            u[row + cx] = us[colour];
+            v[row + cx] = vs[colour];
         }
     }
 }
