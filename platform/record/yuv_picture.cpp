@@ -25,17 +25,13 @@ YuvPicture::YuvPicture(int scale)
       width_(rasterWidth * scale),
       chromaWidth_((width_ + 1) / 2),
       uStart_(static_cast<std::size_t>(width_) * rasterHeight * scale),
-      vStart_(uStart_ + static_cast<std::size_t>(chromaWidth_) * ((rasterHeight * scale + 1) / 2)) {
-    for (int x = 0; x < width_; ++x) lumaDot_.push_back(x / scale);
-    for (int x = 0; x < chromaWidth_; ++x) chromaDot_.push_back(2 * x / scale);
-    for (int y = 0; 2 * y < rasterHeight * scale; ++y) chromaRow_.push_back(2 * y / scale);
-}
+      vStart_(uStart_ + static_cast<std::size_t>(chromaWidth_) * ((rasterHeight * scale + 1) / 2)) {}
 
 void YuvPicture::update(const RasterState& state) {
     // Made at the first picture: a recorder that takes RGB never needs them.
     if (!drawn_) {
         planes_.resize(vStart_ + (vStart_ - uStart_));
-        dots_.resize(static_cast<std::size_t>(rasterWidth) * rasterHeight);
+        dots_.resize(static_cast<std::size_t>(width_) * rasterHeight);
     }
     const bool recoloured = !drawn_ || drawn_->colours != state.colours;
     for (int i = 0; i < 16 && recoloured; ++i) {
@@ -67,43 +63,43 @@ void YuvPicture::update(const RasterState& state) {
 }
 
 void YuvPicture::drawCell(const RasterState& state, int cell) {
+    const int scale = scale_;
     const std::uint8_t attribute = state.cells[2 * cell + 1];
     const auto fg = static_cast<std::uint8_t>(foregroundColour(attribute));
     const auto bg = static_cast<std::uint8_t>(backgroundColour(attribute));
-    std::uint8_t* out =
-        &dots_[(static_cast<std::size_t>(cell / VideoAdapter::columns) * cellHeight * rasterWidth) +
-               cell % VideoAdapter::columns * cellWidth];
-    for (int line = 0; line < cellHeight; ++line, out += rasterWidth) {
+    std::uint8_t* row = &dots_[static_cast<std::size_t>(cell / VideoAdapter::columns) * cellHeight * width_ +
+                               static_cast<std::size_t>(cell % VideoAdapter::columns) * cellWidth * scale];
+    for (int line = 0; line < cellHeight; ++line, row += width_) {
         const unsigned dots = shownDots(state, cell, line);
-        for (int bit = cellWidth - 1; bit >= 0; --bit)
-            out[cellWidth - 1 - bit] = ((dots >> bit) & 1u) != 0 ? fg : bg;
+        std::uint8_t* out = row;
+        for (int bit = cellWidth - 1; bit >= 0; --bit) {
+            const std::uint8_t colour = ((dots >> bit) & 1u) != 0 ? fg : bg;
+            for (int copy = 0; copy < scale; ++copy) *out++ = colour;
+        }
     }
 }
 
 void YuvPicture::convert(int left, int top, int right, int bottom) {
     // Local copies, so that the stores into the planes need not reload them.
     const std::array<std::uint8_t, 16> ys = y_, us = u_, vs = v_;
-    const int scale = scale_;
+    const int scale = scale_, start = left * scale, end = right * scale;
     std::uint8_t* const luma = planes_.data();
     for (int y = top; y < bottom; ++y) {
-        const std::uint8_t* const dotRow = &dots_[static_cast<std::size_t>(y) * rasterWidth];
+        const std::uint8_t* const colours = &dots_[static_cast<std::size_t>(y) * width_];
         std::uint8_t* const first = luma + static_cast<std::size_t>(y) * scale * width_;
-        for (int x = left * scale; x < right * scale; ++x) first[x] = ys[dotRow[lumaDot_[x]]];
-        for (int copy = 1; copy < scale; ++copy) {
-            std::memcpy(first + static_cast<std::size_t>(copy) * width_ + left * scale,
-                        first + left * scale,
-                        static_cast<std::size_t>(right - left) * scale);
-        }
+        for (int x = start; x < end; ++x) first[x] = ys[colours[x]];
+        for (int copy = 1; copy < scale; ++copy)
+            std::memcpy(first + static_cast<std::size_t>(copy) * width_ + start, first + start, end - start);
     }
+    // A chroma sample's block begins at luma pixel (2x, 2y).
     std::uint8_t* const u = luma + uStart_;
     std::uint8_t* const v = luma + vStart_;
     for (int cy = (top * scale + 1) / 2; cy < (bottom * scale + 1) / 2; ++cy) {
-        const std::uint8_t* const dotRow = &dots_[static_cast<std::size_t>(chromaRow_[cy]) * rasterWidth];
+        const std::uint8_t* const colours = &dots_[static_cast<std::size_t>(2 * cy / scale) * width_];
         const std::size_t row = static_cast<std::size_t>(cy) * chromaWidth_;
-        for (int cx = (left * scale + 1) / 2; cx < (right * scale + 1) / 2; ++cx) {
-            const std::uint8_t colour = dotRow[chromaDot_[cx]];
-            u[row + cx] = us[colour];
-            v[row + cx] = vs[colour];
+        for (int cx = (start + 1) / 2; cx < (end + 1) / 2; ++cx) {
+            u[row + cx] = us[colours[2 * cx]];
+            v[row + cx] = vs[colours[2 * cx]];
         }
     }
 }
