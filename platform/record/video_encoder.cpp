@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 
 #include "platform/adapter.h"
 #include "platform/output_file.h"
@@ -78,6 +79,13 @@ struct SpawnSetup {
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 };
 
+// The size a process without privileges may give a pipe.
+int largestPipe() {
+    std::ifstream limit("/proc/sys/fs/pipe-max-size");
+    int bytes = 0;
+    return limit >> bytes ? bytes : 0;
+}
+
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
         text.replace(at, from.size(), to);
@@ -132,8 +140,11 @@ VideoEncoder::VideoEncoder(
                                : std::string("cannot start ffmpeg: ") + std::strerror(spawned));
     }
 #ifdef F_SETPIPE_SZ
-    // Room for a whole frame, so that ffmpeg encodes one while the next is drawn.
-    fcntl(input_, F_SETPIPE_SZ, width * height * 3 + 4096);
+    // Room for a whole frame, so that ffmpeg encodes one while the next is drawn; else as
+    // much as a process without privileges may have (a megabyte by default), still
+    // sixteen times fewer turns between the two than the default 64 KiB.
+    if (fcntl(input_, F_SETPIPE_SZ, width * height * 3 + 4096) < 0)
+        fcntl(input_, F_SETPIPE_SZ, largestPipe());
 #endif
     send(timedFramesHeader(width, height, encoding.layout));
 }

@@ -325,6 +325,21 @@ TEST_F(FakeFfmpeg, AnErrorPrintedAtTheEndIsAFailureEvenWithExitStatusZero) {
     EXPECT_TRUE(videoEntries().empty());
 }
 
+// Frames go through a pipe as large as the system lets a process have (a megabyte
+// without privileges), or room for a whole frame: the default 64 KiB turns between the
+// program and ffmpeg some thirty times a frame.
+TEST_F(FakeFfmpeg, FramesGoThroughTheLargestPipeTheSystemAllows) {
+    const fs::path size = dir_ / "pipe-size";
+    install("python3 -c 'import fcntl; print(fcntl.fcntl(0, 1032))' >" + size.string() + "\ncat >/dev/null");
+    VideoRecorder recorder((dir_ / "run.mp4").string(), {});
+    record(recorder, nanosPerSecond / 10);
+    recorder.finish();
+    long largest = 0, given = 0;
+    std::ifstream("/proc/sys/fs/pipe-max-size") >> largest;
+    std::ifstream(size) >> given;
+    EXPECT_GE(given, std::min(largest, 1440L * 800 * 3 / 2));
+}
+
 TEST_F(VideoRecording, RefusedBeforeTheMovieStarts) {
     const struct {
         const char* name;
