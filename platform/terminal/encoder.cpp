@@ -176,10 +176,12 @@ void TerminalEncoder::shiftRow(std::string& out, int row, const Look* want) {
     int direct = 0;
     for (int column = 0; column < columns; ++column) direct += sameLook(sent[column], want[column]) ? 0 : 1;
     int best = 0, bestCells = direct - minSaving;
-    for (int shift = -maxShift; shift <= maxShift; ++shift) {
-        if (shift == 0) continue;
+    // A shift costs a cell for each place it opens: one that cannot beat the best is left.
+    for (int shift = -maxShift; shift <= maxShift && bestCells > 1; ++shift) {
+        if (shift == 0 || std::abs(shift) >= bestCells) continue;
         int cells = std::abs(shift);
-        for (int column = std::max(0, shift); column < columns + std::min(0, shift); ++column) {
+        for (int column = std::max(0, shift); column < columns + std::min(0, shift) && cells < bestCells;
+             ++column) {
             if (!sameLook(sent[column - shift], want[column])) ++cells;
         }
         if (cells < bestCells) {
@@ -265,7 +267,13 @@ TerminalEncoder::AttributeColours TerminalEncoder::attributeColours(std::string&
         for (int i = 0; i < 16; ++i) colours[i] = ansiIndex(i);
         setPalette(paletteChanges, video);
     } else {
-        for (int i = 0; i < 16; ++i) colours[i] = terminalColour(video.colour(i), depth_);
+        // The nearest palette entry is a search: done again only for a colour that changed.
+        for (int i = 0; i < 16; ++i) {
+            const Rgb rgb = video.colour(i);
+            if (penColourOf_[i] != rgb) penColours_[i] = terminalColour(rgb, depth_);
+            penColourOf_[i] = rgb;
+            colours[i] = penColours_[i];
+        }
     }
     return colours;
 }

@@ -97,7 +97,9 @@ private:
     bool penFgKnown_ = false, penBgKnown_ = false, penReset_ = false;
     std::optional<LineDrawing> narrow_;  // without UTF-8; line drawing is off between frames
     bool lineDrawingOn_ = false;
-    std::array<std::optional<Rgb>, 16> palette_{};  // the terminal's colours as set, by ANSI index
-    int cursorRow_ = -1, cursorColumn_ = -1;        // the terminal's cursor, -1 when unknown
+    std::array<std::optional<Rgb>, 16> palette_{};      // the terminal's colours as set, by ANSI index
+    std::array<std::optional<Rgb>, 16> penColourOf_{};  // the colour each of penColours_ was found for
+    AttributeColours penColours_{};
+    int cursorRow_ = -1, cursorColumn_ = -1;  // the terminal's cursor, -1 when unknown
     CursorShown cursorShown_ = CursorShown::unknown;
 };

@@ -456,8 +456,12 @@ void TerminalFrontend::deliverKeys(KeySink& keys) {
 // How long the next poll may sleep: until the deadline, or sooner when silence must
 // decide an unfinished key sequence; none: until something happens.
 std::optional<Nanos> TerminalFrontend::sleepFor(Nanos deadline) const {
+    // The kernel lets a poll's timeout run late by a thousandth of its length (at most
+    // 100 ms): a sleep of over a second wakes that much early and sleeps the short rest.
+    constexpr Nanos longSleep = nanosPerSecond, mostSlack = 100 * nanosPerMilli;
     std::optional<Nanos> wait;
     if (!tooSmall_) wait = clock_.wallTimeUntil(deadline);
+    if (wait && *wait > longSleep) *wait -= std::min(*wait / 1000 + 1, mostSlack);
     if (const auto decision = parser_.decisionTime()) {
         const Nanos untilDecision = std::max<Nanos>(*decision - steadyNow(), 0);
         wait = wait ? std::min(*wait, untilDecision) : untilDecision;
