@@ -1,8 +1,9 @@
 // Finding the cells a new raster state changes (their bytes, their glyph, the blink
-// phase of a blinking cell, the cursor's old and new cell), drawing their dots, and
-// converting dots through the colours into the planes.
+// phase of a blinking cell, the cursor's old and new cell, a colour they show), drawing
+// their dots, and converting dots through the colours into the planes.
 #include "platform/record/yuv_picture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -13,6 +14,12 @@ std::uint8_t clamped(double value) {
 }
 
 constexpr int cells = VideoAdapter::columns * VideoAdapter::rows;
+
+bool showsForeground(const RasterState& state, int cell) {
+    for (int line = 0; line < cellHeight; ++line)
+        if (shownDots(state, cell, line) != 0) return true;
+    return false;
+}
 
 bool sameGlyph(const RasterState& a, const RasterState& b, std::uint8_t code) {
     return std::memcmp(&a.font[cellHeight * code], &b.font[cellHeight * code], cellHeight) == 0;
@@ -33,33 +40,53 @@ void YuvPicture::update(const RasterState& state) {
         planes_.resize(vStart_ + (vStart_ - uStart_));
         dots_.resize(static_cast<std::size_t>(width_) * rasterHeight);
     }
-    const bool recoloured = !drawn_ || drawn_->colours != state.colours;
-    for (int i = 0; i < 16 && recoloured; ++i) {
-        const Rgb c = state.colours[i];
-        const double r = c.r / 255.0, g = c.g / 255.0, b = c.b / 255.0;
-        const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
-        y_[i] = clamped(16 + 219 * y);
-        u_[i] = clamped(128 + 224 * (b - y) / 1.8556);
-        v_[i] = clamped(128 + 224 * (r - y) / 1.5748);
-    }
+    const std::bitset<16> recoloured = takeColours(state);
     const bool blinkTurned = drawn_ && drawn_->blinkShown != state.blinkShown;
     const bool cursorMoved = drawn_ && (drawn_->cursorCell != state.cursorCell ||
                                         drawn_->cursorFirstLine != state.cursorFirstLine ||
                                         drawn_->cursorLastLine != state.cursorLastLine);
+    // The first and last column of each row whose cells are converted again.
+    std::array<int, VideoAdapter::rows> first, last;
+    first.fill(VideoAdapter::columns);
+    last.fill(-1);
     for (int cell = 0; cell < cells; ++cell) {
         const std::uint8_t code = state.cells[2 * cell], attribute = state.cells[2 * cell + 1];
-        const bool changed = !drawn_ ||
+        const bool redrawn = !drawn_ ||
                              std::memcmp(&drawn_->cells[2 * cell], &state.cells[2 * cell], 2) != 0 ||
                              !sameGlyph(*drawn_, state, code) || (blinkTurned && (attribute & 0x80) != 0) ||
                              (cursorMoved && (cell == drawn_->cursorCell || cell == state.cursorCell));
-        if (!changed) continue;
-        drawCell(state, cell);
-        const int left = cell % VideoAdapter::columns * cellWidth,
-                  top = cell / VideoAdapter::columns * cellHeight;
-        if (!recoloured) convert(left, top, left + cellWidth, top + cellHeight);
+        if (redrawn) drawCell(state, cell);
+        // A fade leaves a black background black: a blank cell on it stays as it was.
+        if (redrawn || recoloured[backgroundColour(attribute)] ||
+            (recoloured[foregroundColour(attribute)] && showsForeground(state, cell))) {
+            const int row = cell / VideoAdapter::columns, column = cell % VideoAdapter::columns;
+            first[row] = std::min(first[row], column);
+            last[row] = std::max(last[row], column);
+        }
     }
-    if (recoloured) convert(0, 0, rasterWidth, rasterHeight);
+    for (int row = 0; row < VideoAdapter::rows; ++row) {
+        if (first[row] > last[row]) continue;
+        convert(
+            first[row] * cellWidth, row * cellHeight, (last[row] + 1) * cellWidth, (row + 1) * cellHeight);
+    }
     drawn_ = state;
+}
+
+std::bitset<16> YuvPicture::takeColours(const RasterState& state) {
+    std::bitset<16> changed;
+    for (int i = 0; i < 16; ++i) {
+        if (drawn_ && drawn_->colours[i] == state.colours[i]) continue;
+        const Rgb c = state.colours[i];
+        const double r = c.r / 255.0, g = c.g / 255.0, b = c.b / 255.0;
+        const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+        const std::uint8_t luma = clamped(16 + 219 * y), u = clamped(128 + 224 * (b - y) / 1.8556),
+                           v = clamped(128 + 224 * (r - y) / 1.5748);
+        changed[i] = !drawn_ || luma != y_[i] || u != u_[i] || v != v_[i];
+        y_[i] = luma;
+        u_[i] = u;
+        v_[i] = v;
+    }
+    return changed;
 }
 
 void YuvPicture::drawCell(const RasterState& state, int cell) {

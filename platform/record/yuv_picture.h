@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -15,7 +16,7 @@
 //
 // The dots are kept as attribute colours, and only the cells that look different from
 // the last picture are drawn again (a blinking cursor is one cell, not the screen); a
-// change of colour converts every dot through the new colours, with no glyph drawn.
+// change of colour converts the dots of the cells that show it, with no glyph drawn.
 class YuvPicture {
 public:
     explicit YuvPicture(int scale);
@@ -23,6 +24,8 @@ public:
     const std::vector<std::uint8_t>& planes() const { return planes_; }
 
 private:
+    // The colours of `state` as YUV; returns those that changed.
+    std::bitset<16> takeColours(const RasterState& state);
     void drawCell(const RasterState& state, int cell);
     // The dots in columns [left, right) of rows [top, bottom) into the planes.
     void convert(int left, int top, int right, int bottom);
