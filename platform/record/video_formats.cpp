@@ -42,8 +42,10 @@ std::optional<VideoEncoding> videoEncoding(const std::string& path, int scale, b
         // screen of text and flat colours keeps its dots at this quality. A constant
         // quantiser rather than a constant quality spares x264 its estimate of every
         // frame's complexity, a fifth of its work; at this quantiser the deblocking filter
-        // never changes a pixel, so it is not run. Three threads: for frames this small
-        // more cost more time in handing work over than they save.
+        // never changes a pixel, so it is not run. Six threads: as fast as three on two
+        // cores and a quarter faster on more; for frames this small more threads than that
+        // (x264's own choice on a large machine) cost more in handing work over than they
+        // save.
         return VideoEncoding{PixelLayout::yuv420p,
                              joined({"-c:v",
                                      "libx264",
@@ -52,7 +54,7 @@ std::optional<VideoEncoding> videoEncoding(const std::string& path, int scale, b
                                      "-preset",
                                      "ultrafast",
                                      "-threads",
-                                     "3",
+                                     "6",
                                      "-x264-params",
                                      "cabac=1:8x8dct=1:no-deblock=1",
                                      "-qp",
