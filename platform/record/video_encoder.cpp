@@ -7,9 +7,11 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -139,14 +141,13 @@ VideoEncoder::VideoEncoder(
         fail(spawned == ENOENT ? "ffmpeg was not found (--video needs it installed)"
                                : std::string("cannot start ffmpeg: ") + std::strerror(spawned));
     }
-#ifdef F_SETPIPE_SZ
     // Room for a whole frame, so that ffmpeg encodes one while the next is drawn; else as
     // much as a process without privileges may have (a megabyte by default), still
     // sixteen times fewer turns between the two than the default 64 KiB.
     if (fcntl(input_, F_SETPIPE_SZ, width * height * 3 + 4096) < 0)
         fcntl(input_, F_SETPIPE_SZ, largestPipe());
-#endif
-    send(timedFramesHeader(width, height, encoding.layout));
+    pipeBytes_ = std::max(fcntl(input_, F_GETPIPE_SZ), 0);
+    send(timedFramesHeader(width, height, encoding.layout), Handing::copied);
 }
 
 VideoEncoder::~VideoEncoder() {
@@ -186,16 +187,27 @@ std::string VideoEncoder::ffmpegReason(int status) const {
     return "ffmpeg failed with exit status " + std::to_string(WEXITSTATUS(status));
 }
 
+// The pixels are handed to the pipe by reference (vmsplice), not copied into it: the
+// kernel then copies them once, out to ffmpeg, and allocates no pages of its own for
+// them. Their buffer stays the pipe's until ffmpeg has read it, so each frame is copied
+// into the next buffer of a ring, one that comes round again only after more than a
+// pipe's worth of frames has been handed on since: by then ffmpeg has read all of it.
 void VideoEncoder::writeFrame(const std::uint8_t* pixels, std::size_t size, Micros start, Micros duration) {
-    send(timedFrameHead(start, duration, size));
-    send({reinterpret_cast<const char*>(pixels), size});
+    if (frames_.empty()) frames_.assign(pipeBytes_ / std::max<std::size_t>(size, 1) + 2, {});
+    std::vector<std::uint8_t>& frame = frames_[nextFrame_];
+    nextFrame_ = (nextFrame_ + 1) % frames_.size();
+    frame.assign(pixels, pixels + size);
+    send(timedFrameHead(start, duration, size), Handing::copied);
+    send({reinterpret_cast<const char*>(frame.data()), size}, Handing::byReference);
 }
 
-void VideoEncoder::send(std::string_view bytes) {
+void VideoEncoder::send(std::string_view bytes, Handing handing) {
     if (input_ < 0) throw OutputError("cannot write " + target_ + ": the video is already closed");
     const SigpipeBlocked blocked;
     while (!bytes.empty()) {
-        const ssize_t written = ::write(input_, bytes.data(), bytes.size());
+        iovec piece{const_cast<char*>(bytes.data()), bytes.size()};
+        const ssize_t written = handing == Handing::byReference ? ::vmsplice(input_, &piece, 1, 0)
+                                                                : ::write(input_, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) continue;
             if (errno != EPIPE) fail(std::strerror(errno));

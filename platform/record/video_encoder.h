@@ -1,5 +1,5 @@
-// ffmpeg as a child process: raw RGB frames with their times in through a pipe, the
-// encoded video out into a file the caller holds open.
+// ffmpeg as a child process: raw frames with their times in through a pipe, the encoded
+// video out into a file the caller holds open.
 #pragma once
 
 #include <sys/types.h>
@@ -22,8 +22,8 @@ public:
     VideoEncoder(const VideoEncoder&) = delete;
     VideoEncoder& operator=(const VideoEncoder&) = delete;
 
-    // The picture shown from `start` for `duration`. Throws OutputError when ffmpeg has
-    // stopped taking frames (it failed; its reason is given).
+    // The picture shown from `start` for `duration`, of the same size every time. Throws
+    // OutputError when ffmpeg has stopped taking frames (it failed; its reason is given).
     void writeFrame(const std::uint8_t* pixels, std::size_t size, Micros start, Micros duration);
 
     // Ends the input and waits for ffmpeg to complete the file; throws OutputError when it
@@ -31,7 +31,8 @@ public:
     void finish();
 
 private:
-    void send(std::string_view bytes);
+    enum class Handing { copied, byReference };
+    void send(std::string_view bytes, Handing handing);
     [[noreturn]] void fail(const std::string& reason);
     int waitForChild();
     std::string ffmpegReason(int status) const;
@@ -40,4 +41,7 @@ private:
     pid_t child_ = -1;
     int input_ = -1;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> log_;  // ffmpeg's error messages
+    std::size_t pipeBytes_ = 0;                            // what the pipe holds at most
+    std::vector<std::vector<std::uint8_t>> frames_;        // the ring the pixels are handed from
+    std::size_t nextFrame_ = 0;
 };

@@ -272,13 +272,14 @@ TEST_F(VideoRecording, GifDelaysAreTheBeatTimesInHundredthsWithoutDrift) {
 
 class FakeFfmpeg : public VideoRecording {
 protected:
-    // Puts a stand-in ffmpeg first on PATH for the test's duration.
+    // Puts a stand-in ffmpeg first on PATH for the test's duration (or in place of the
+    // one put there before).
     void install(const std::string& script) {
         const fs::path bin = dir_ / "bin";
         fs::create_directories(bin);
         std::ofstream(bin / "ffmpeg") << "#!/bin/sh\n" << script << "\n";
         fs::permissions(bin / "ffmpeg", fs::perms::owner_all);
-        savedPath_ = std::getenv("PATH");
+        if (savedPath_.empty()) savedPath_ = std::getenv("PATH");
         ::setenv("PATH", (bin.string() + ":" + savedPath_).c_str(), 1);
     }
     void TearDown() override {
@@ -338,6 +339,29 @@ TEST_F(FakeFfmpeg, FramesGoThroughTheLargestPipeTheSystemAllows) {
     std::ifstream("/proc/sys/fs/pipe-max-size") >> largest;
     std::ifstream(size) >> given;
     EXPECT_GE(given, std::min(largest, 1440L * 800 * 3 / 2));
+}
+
+// The pixels are handed to the pipe by reference: an ffmpeg that reads in small pieces
+// and stalls now and then, long after the program has drawn the next pictures, still
+// gets every frame as drawn.
+TEST_F(FakeFfmpeg, FramesArriveIntactHoweverSlowlyFfmpegReads) {
+    std::string streams[2];
+    const char* readers[] = {
+        "cat",
+        "python3 -c 'import os,time,random\nwhile b := os.read(0, random.choice([4096, 300000])):\n"
+        "  os.write(1, b)\n  random.random() < 0.1 and time.sleep(0.005)'",
+    };
+    for (int i = 0; i < 2; ++i) {
+        const fs::path stream = dir_ / ("stream" + std::to_string(i));
+        install(std::string(readers[i]) + " >" + stream.string());
+        VideoRecorder recorder((dir_ / "run.mp4").string(), {});
+        record(recorder, nanosPerSecond);
+        recorder.finish();
+        std::ifstream in(stream, std::ios::binary);
+        streams[i].assign(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_GT(streams[0].size(), 10u * 1440 * 800);
+    EXPECT_TRUE(streams[0] == streams[1]);
 }
 
 TEST_F(VideoRecording, RefusedBeforeTheMovieStarts) {
