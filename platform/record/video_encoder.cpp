@@ -81,7 +81,7 @@ struct SpawnSetup {
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 };
 
-// The size a process without privileges may give a pipe.
+// The size a process without privileges may give a pipe; 0 where the system does not say.
 int largestPipe() {
     std::ifstream limit("/proc/sys/fs/pipe-max-size");
     int bytes = 0;
@@ -144,8 +144,10 @@ VideoEncoder::VideoEncoder(
     // Room for a whole frame, so that ffmpeg encodes one while the next is drawn; else as
     // much as a process without privileges may have (a megabyte by default), still
     // sixteen times fewer turns between the two than the default 64 KiB.
-    if (fcntl(input_, F_SETPIPE_SZ, width * height * 3 + 4096) < 0)
-        fcntl(input_, F_SETPIPE_SZ, largestPipe());
+    if (fcntl(input_, F_SETPIPE_SZ, width * height * 3 + 4096) < 0) {
+        const int largest = largestPipe();
+        if (largest > 0) fcntl(input_, F_SETPIPE_SZ, largest);
+    }
     pipeBytes_ = std::max(fcntl(input_, F_GETPIPE_SZ), 0);
     send(timedFramesHeader(width, height, encoding.layout), Handing::copied);
 }
