@@ -81,7 +81,7 @@ std::vector<ResultRow> startupRows(const WholeRunPaths& paths) {
              "a C++ hello world built here " + fixed(ms[0], 2) + " ms; limit 1.5x",
              ratioText(ms[1], ms[0]),
              ms[1] <= 1.5 * ms[0] ? "met" : "missed",
-             "hyperfine -N '" + hello + "' '" + ours + "'"}};
+             "hyperfine -N 'build/bench/hello' 'build/brassmoor --version'"}};
 }
 
 // The chase picture as the movie shows it, written as our PNG, as the RGB writer's and
@@ -132,5 +132,5 @@ std::vector<ResultRow> snapshotRows(const WholeRunPaths& paths) {
                  fixed(peer[0], 2) + " ms)",
              ratioText(oursMs, ansiloveMs),
              oursMs <= ansiloveMs ? "met" : "missed",
-             "hyperfine -N '" + ansilove + "'"}};
+             "build/bench/whole_runs --only snapshot"}};
 }
