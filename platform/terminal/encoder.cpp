@@ -122,8 +122,7 @@ void TerminalEncoder::putGlyph(std::string& out, char32_t glyph) {
     if (++cursorColumn_ >= layout_.left + VideoAdapter::columns) cursorColumn_ = -1;
 }
 
-void TerminalEncoder::moveTo(std::string& out, int row, int column) {
-    if (row == cursorRow_ && column == cursorColumn_) return;
+std::string TerminalEncoder::shortestMove(int row, int column) const {
     std::string best = cursorPosition(row, column);
     const auto consider = [&best](std::string candidate) {
         if (candidate.size() < best.size()) best = std::move(candidate);
@@ -134,16 +133,6 @@ void TerminalEncoder::moveTo(std::string& out, int row, int column) {
         if (cursorColumn_ >= 0) {
             const int step = column - cursorColumn_;
             consider(csi(std::abs(step), step > 0 ? 'C' : 'D'));
-            std::size_t gapBytes = 0;
-            if (step > 0 && step <= 4 && gapMatchesPen(row, cursorColumn_, column, gapBytes) &&
-                gapBytes < best.size()) {
-                // Rewriting the few cells in between, as they are, is shorter than a move.
-                const int pageRow = row - layout_.top;
-                for (int c = cursorColumn_; c < column; ++c) {
-                    putGlyph(out, shadow_[pageRow * VideoAdapter::columns + c - layout_.left].glyph);
-                }
-                return;
-            }
         }
     } else if (cursorRow_ >= 0) {
         const int step = row - cursorRow_;
@@ -155,6 +144,23 @@ void TerminalEncoder::moveTo(std::string& out, int row, int column) {
             std::string lines = "\r" + std::string(static_cast<std::size_t>(step), '\n');
             consider(column == 0 ? lines : lines + csi(column, 'C'));
         }
+    }
+    return best;
+}
+
+void TerminalEncoder::moveTo(std::string& out, int row, int column) {
+    if (row == cursorRow_ && column == cursorColumn_) return;
+    std::string best = shortestMove(row, column);
+    const int step = column - cursorColumn_;
+    std::size_t gapBytes = 0;
+    if (row == cursorRow_ && cursorColumn_ >= 0 && step > 0 && step <= 4 &&
+        gapMatchesPen(row, cursorColumn_, column, gapBytes) && gapBytes < best.size()) {
+        // Rewriting the few cells in between, as they are, is shorter than a move.
+        const int pageRow = row - layout_.top;
+        for (int c = cursorColumn_; c < column; ++c) {
+            putGlyph(out, shadow_[pageRow * VideoAdapter::columns + c - layout_.left].glyph);
+        }
+        return;
     }
     out += best;
     cursorRow_ = row;

@@ -73,6 +73,8 @@ private:
     // The pen colour of each attribute colour.
     using AttributeColours = std::array<TerminalColour, 16>;
 
+    // The shortest sequence that takes the cursor there from where it is.
+    std::string shortestMove(int row, int column) const;
     void moveTo(std::string& out, int row, int column);
     void setPen(std::string& out, const Look& look);
     bool gapMatchesPen(int row, int fromColumn, int toColumn, std::size_t& bytes) const;
