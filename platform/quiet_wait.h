@@ -29,7 +29,7 @@ public:
     // The screen shows the page at `now`: if a quiet wait runs, the page it keeps.
     void shown(Nanos now) { shown_ = shown_ || now < until_; }
     // Whether the page on the screen stays as it is until `until()`.
-    bool still(Nanos now) const { return shown_ && now < until_ && now >= caughtUp_; }
+    bool still(Nanos now) const { return shown_ && now < until_ && !catchingUp(now); }
     Nanos until() const { return until_; }
 
     // A sleep past the movie's clock ended at `reached` on the real clock: until the

@@ -31,9 +31,7 @@ private:
     void convert(int left, int top, int right, int bottom);
 
     int scale_, width_, chromaWidth_;
-    std::size_t uStart_, vStart_;  // where the chroma planes begin in planes_
-    // The dot column under each luma column, and under each chroma column and row.
-    std::vector<int> lumaDot_, chromaDot_, chromaRow_;
+    std::size_t uStart_, vStart_;                   // where the chroma planes begin in planes_
     std::array<std::uint8_t, 16> y_{}, u_{}, v_{};  // the attribute colours
     std::vector<std::uint8_t> dots_;                // the attribute colour of every dot
     std::optional<RasterState> drawn_;

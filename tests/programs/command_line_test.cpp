@@ -67,12 +67,8 @@ TEST_P(CommandLine, NotATerminalPointsToHeadlessAndWindowWithoutAnEscapeByte) {
 // SDL2 is no library of the program's own: only a run that opens a window loads it, from
 // the window module, which must then load and reach SDL's own reason for failing.
 TEST_P(CommandLine, OnlyAWindowRunLoadsSdl) {
-    FILE* pipe = popen(("readelf -d " + buildPath(GetParam()) + " 2>&1").c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string needed;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) needed += buffer;
-    ASSERT_EQ(pclose(pipe), 0) << needed;
+    const auto [needed, status] = runShell("readelf -d " + buildPath(GetParam()) + " 2>&1");
+    ASSERT_EQ(status, 0) << needed;
     EXPECT_NE(needed.find("(NEEDED)"), std::string::npos) << needed;
     EXPECT_EQ(needed.find("SDL"), std::string::npos) << needed;
 

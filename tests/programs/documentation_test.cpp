@@ -42,20 +42,8 @@ std::string unescapedRoff(std::string text) {
     return text;
 }
 
-// What the shell command prints and its exit status.
-std::pair<std::string, int> outputOf(const std::string& command) {
-    std::string errors;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return {"cannot run " + command, -1};
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) errors.append(buffer, n);
-    return {errors, ::pclose(pipe)};
-}
-
 // Its standard error alone; the output is thrown away.
-std::pair<std::string, int> errorsOf(const std::string& command) {
-    return outputOf(command + " 2>&1 >/dev/null");
-}
+ShellRun errorsOf(const std::string& command) { return runShell(command + " 2>&1 >/dev/null"); }
 
 const std::string docBuild = DOC_BUILD_DIR;
 
@@ -74,7 +62,7 @@ TEST(Documentation, ManualPagesShowWithoutWarnings) {
         const auto [errors, status] = errorsOf("MANWIDTH=80 man --warnings -l '" + page + "'");
         EXPECT_EQ(status, 0) << page;
         EXPECT_EQ(errors, "") << page;
-        const auto [shown, _] = outputOf("MANWIDTH=80 man -l '" + page + "'");
+        const auto [shown, _] = runShell("MANWIDTH=80 man -l '" + page + "'");
         EXPECT_NE(shown.find("EXIT STATUS"), std::string::npos) << shown;
     }
 }

@@ -17,16 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string output(const std::string& command) {
-    std::string text;
-    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return text;
-}
-
 struct Movie {
     const char* program;
     int pictures;
@@ -118,7 +108,7 @@ TEST_P(PictureExport, EveryPictureThreeWaysThatAnsiloveDrawsAsThePngShowsIt) {
         EXPECT_EQ(cellsOfOtherColours(theirs, ours), 0) << id;
         EXPECT_LT(differingPixels(theirs, ours), 720 * 400 / 100) << id;
 
-        const std::string sauce = output("ansilove -s '" + file.string() + "'");
+        const std::string sauce = runShell("ansilove -s '" + file.string() + "'").out;
         EXPECT_NE(sauce.find("Title: " + id + " "), std::string::npos) << sauce;
         EXPECT_NE(sauce.find("Author: Tam Rookwood"), std::string::npos) << sauce;
         EXPECT_NE(sauce.find("Group: Ninth Column"), std::string::npos) << sauce;

@@ -20,6 +20,14 @@ ProgramRun runProgram(const std::string& program,
                       const std::vector<std::string>& args,
                       std::optional<std::size_t> fileSizeLimit = std::nullopt);
 
+// A shell command as popen runs it: what it printed, and its status as pclose gives it
+// (-1 when it could not be started).
+struct ShellRun {
+    std::string out;
+    int status = -1;
+};
+ShellRun runShell(const std::string& command);
+
 // Paths in the build tree and the source tree.
 std::string buildPath(const std::string& relative);
 std::string sourcePath(const std::string& relative);

@@ -20,6 +20,7 @@
 #include "platform/raster.h"
 #include "platform/terminal/sixel.h"
 #include "tests/raster/png_reader.h"
+#include "tests/support/run_program.h"
 #include "tests/terminal/movie_moments.h"
 
 extern char** environ;
@@ -34,12 +35,7 @@ bool have(const char* tool) {
 }
 
 std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-        pclose(pipe);
-    }
+    std::string out = runShell(command).out;
     while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
     return out;
 }

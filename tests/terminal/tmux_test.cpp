@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/run_program.h"
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -32,14 +34,7 @@ public:
     std::string run(const std::string& command) const {
         const std::string line =
             "tmux -S " + directory_ + "/socket -f " + directory_ + "/tmux.conf " + command + " 2>/dev/null";
-        std::string output;
-        if (FILE* pipe = popen(line.c_str(), "r")) {
-            char buffer[4096];
-            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-                output.append(buffer, n);
-            pclose(pipe);
-        }
-        return output;
+        return runShell(line).out;
     }
     bool waitFor(const std::function<bool()>& done) const {
         for (const auto end = std::chrono::steady_clock::now() + 20s;

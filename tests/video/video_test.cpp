@@ -17,27 +17,20 @@
 #include "platform/headless.h"
 #include "platform/machine.h"
 #include "tests/raster/scratch_directory.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string run(const std::string& command) {
-    std::string output;
-    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[65536];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return output;
-}
-
 // ffprobe's answers as key=value pairs.
 std::map<std::string, std::string> probe(const fs::path& file) {
     const std::string text =
-        run("ffprobe -v error -select_streams v:0 -show_entries "
+        runShell(
+            "ffprobe -v error -select_streams v:0 -show_entries "
             "stream=width,height,profile,pix_fmt:format=duration -of default=noprint_wrappers=1 '" +
-            file.string() + "'");
+            file.string() + "'")
+            .out;
     std::map<std::string, std::string> values;
     std::size_t at = 0;
     while (at < text.size()) {
@@ -56,12 +49,15 @@ struct DecodedFrame {
     std::string rgb;
 };
 std::vector<DecodedFrame> decodedFrames(const fs::path& file, std::size_t frameBytes) {
-    const std::string all = run("ffmpeg -v error -i '" + file.string() +
-                                "' -fps_mode passthrough -enc_time_base -1 -f rawvideo -pix_fmt rgb24 -");
+    const std::string all = runShell("ffmpeg -v error -i '" + file.string() +
+                                     "' -fps_mode passthrough -enc_time_base -1 -f rawvideo -pix_fmt rgb24 -")
+                                .out;
     const std::string times =
-        run("ffprobe -v error -select_streams v:0 -show_entries frame=best_effort_timestamp_time "
+        runShell(
+            "ffprobe -v error -select_streams v:0 -show_entries frame=best_effort_timestamp_time "
             "-of default=nw=1:nk=1 '" +
-            file.string() + "'");
+            file.string() + "'")
+            .out;
     std::vector<DecodedFrame> frames;
     std::size_t line = 0;
     for (std::size_t at = 0; at + frameBytes <= all.size(); at += frameBytes) {
@@ -250,8 +246,9 @@ TEST_F(VideoRecording, GifDelaysAreTheBeatTimesInHundredthsWithoutDrift) {
         recorder.finish();
     }
     const std::string text =
-        run("ffprobe -v error -select_streams v:0 -show_entries packet=pts,duration -of csv=p=0 '" +
-            file.string() + "'");
+        runShell("ffprobe -v error -select_streams v:0 -show_entries packet=pts,duration -of csv=p=0 '" +
+                 file.string() + "'")
+            .out;
     std::vector<std::pair<long, long>> packets;  // start and delay, in hundredths
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t comma = text.find(',', at), end = text.find('\n', at);
